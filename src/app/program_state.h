@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "canvas/color.h"
+
+enum DrawMode {
+    MODE_POINT = 0,
+    MODE_LINE = 1,
+    MODE_CIRCLE = 2,
+    MODE_POLYLINE = 3,
+    MODE_RECTANGLE = 4,
+    MODE_FLOODFILL = 5,
+    MODE_AIRBRUSH = 6,
+};
+
+extern const char* const USAGE_TEXT;
+
+// Everything the program knows between two callbacks, besides the frame
+// buffer itself.
+struct ProgramState {
+    std::string windowTitle = "KAVRIN QUORL: <your name here>";
+    std::string usageText = USAGE_TEXT;
+    int pixelSize = 2;  // only 2 and 8 occur
+    int windowHeight = 480;
+    int windowWidth = 640;
+    int gridCols = 0;  // windowWidth / pixelSize
+    int gridRows = 0;  // windowHeight / pixelSize
+    Color currentColor = BLACK;
+    DrawMode drawMode = MODE_POINT;
+    bool anchorPending = false;  // anchorX/anchorY hold a first click
+    int anchorX = 0;
+    int anchorY = 0;
+    bool delayEnabled = false;
+    bool descriptorGiven = false;
+    std::string descriptorPath;
+    bool replayingDescriptor = false;  // suppresses the per-pixel delay
+    bool leftButtonDown = false;       // pressed inside the window, not yet released
+};
+
+extern ProgramState programState;
+
+// Colours selected by the digit keys.
+extern const std::array<Color, 10> palette;
+
+// Window callbacks. mouse and motion take window coordinates, origin at the
+// top left; button and state are GLUT's codes.
+void display();
+void reshape(int width, int height);
+void mouse(int button, int state, int x, int y);
+void motion(int x, int y);
+void keyboard(unsigned char key, int x, int y);
+
+// The grid coordinate of a window coordinate: truncation toward zero, rows
+// counted from the bottom.
+int gridColumnAt(int windowX);
+int gridRowAt(int windowY);

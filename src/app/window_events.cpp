@@ -1,0 +1,50 @@
+#include <GL/freeglut_std.h>
+
+#include <iostream>
+
+#include "app/program_state.h"
+#include "canvas/pixel_grid.h"
+#include "descriptor/descriptor_player.h"
+#include "tools/tools.h"
+
+// Both divisions truncate toward zero, so up to pixelSize - 1 screen pixels
+// left of (or above) the window still map to column (or row) 0. The row
+// difference can exceed 32 bits for extreme y, hence the 64-bit arithmetic.
+int gridColumnAt(int windowX) { return windowX / programState.pixelSize; }
+
+int gridRowAt(int windowY) {
+    const long long fromBottom = static_cast<long long>(programState.windowHeight) - 1 - windowY;
+    return static_cast<int>(fromBottom / programState.pixelSize);
+}
+
+void display() {
+    clearCanvas();
+    programState.anchorPending = false;
+    if (programState.descriptorGiven) playDescriptor(programState.descriptorPath);
+}
+
+void reshape(int width, int height) {
+    std::cout << "Screen resized to " << width << " " << height << std::endl;
+    ProgramState& s = programState;
+    s.windowWidth = width;
+    s.windowHeight = height;
+    resizeCanvas(width, height);
+    clearCanvas();
+    s.anchorPending = false;
+    s.gridCols = width / s.pixelSize;
+    s.gridRows = height / s.pixelSize;
+}
+
+void mouse(int button, int state, int x, int y) {
+    if (button != GLUT_LEFT_BUTTON) return;
+    if (state == GLUT_DOWN) {
+        handleClick(gridColumnAt(x), gridRowAt(y));
+        programState.leftButtonDown = true;
+    } else {
+        programState.leftButtonDown = false;
+    }
+}
+
+void motion(int x, int y) {
+    if (programState.leftButtonDown) handleDrag(gridColumnAt(x), gridRowAt(y));
+}

@@ -1,0 +1,34 @@
+#include "canvas/pixel_grid.h"
+
+#include <chrono>
+
+#include "app/program_state.h"
+
+bool pixelHasColor(int x, int y, Color color) { return getPixel(x, y) == color; }
+
+double currentTime() {
+    // A monotonic clock: a wall-clock step backwards must not stretch a wait.
+    const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();
+    return std::chrono::duration<double>(sinceStart).count();
+}
+
+void waitPixelDelay() {
+    if (!programState.delayEnabled || programState.replayingDescriptor) return;
+    const double seconds = programState.pixelSize == 8 ? 0.05 : 0.005;
+    const double start = currentTime();
+    while (currentTime() < start + seconds) {
+        // Busy wait: no events are handled while a shape is being plotted.
+    }
+}
+
+static long long cellsCovering(long long screenPixels) {
+    const long long size = programState.pixelSize;
+    return screenPixels > 0 ? (screenPixels + size - 1) / size : 0;
+}
+
+long long visibleCols() { return cellsCovering(programState.windowWidth); }
+long long visibleRows() { return cellsCovering(programState.windowHeight); }
+
+bool gridPixelVisible(long long x, long long y) {
+    return x >= 0 && y >= 0 && x < visibleCols() && y < visibleRows();
+}

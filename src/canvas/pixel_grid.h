@@ -1,0 +1,43 @@
+#pragma once
+
+#include "canvas/color.h"
+
+// The canvas is the window's frame buffer, seen as a grid of square grid
+// pixels of edge programState.pixelSize. Two implementations exist and are
+// chosen at link time: pixel_grid_gl.cpp (the real window) and
+// memory_frame_buffer.cpp (an 8-bit RGB window in memory, for tests and
+// headless rendering). Everything outside them is free of OpenGL calls.
+
+// Plots one grid pixel, flushes it to the screen and, when the delay is on,
+// waits before returning.
+void setPixel(int x, int y, Color color);
+
+// The colour at the grid pixel's sample point; white outside the window.
+Color getPixel(int x, int y);
+
+// True when getPixel(x, y) equals color exactly.
+bool pixelHasColor(int x, int y, Color color);
+
+// Clears the whole window to white and flushes, so the cleared canvas
+// reaches the screen even when nothing is plotted afterwards.
+void clearCanvas();
+
+// Sets the size of the point that draws one grid pixel.
+void setPointSize(int size);
+
+// Adapts viewport and projection to a new window size (one unit per
+// screen pixel, origin at the bottom left).
+void resizeCanvas(int width, int height);
+
+// Monotonic time in seconds; only differences are meaningful.
+double currentTime();
+
+// The per-pixel wait, applied after every visible plot.
+void waitPixelDelay();
+
+// Grid pixels whose block touches the window: columns 0..visibleCols()-1 and
+// rows 0..visibleRows()-1. A block wholly outside cannot be seen, so it is
+// neither drawn nor waited for.
+long long visibleCols();
+long long visibleRows();
+bool gridPixelVisible(long long x, long long y);

@@ -1,0 +1,33 @@
+// A deterministic soft disc of radius 7: each pixel moves toward the current
+// colour by 1 − distance/7, so the centre takes it fully and the rim not at all.
+#include <algorithm>
+#include <cmath>
+
+#include "app/program_state.h"
+#include "canvas/pixel_grid.h"
+#include "tools/tools.h"
+
+static constexpr int RADIUS = 7;
+
+static float blend(float old, float brush, double t, double u) {
+    return static_cast<float>(old * t + brush * u);
+}
+
+void airbrush(int cx, int cy) {
+    const ProgramState& s = programState;
+    const long long xLo = std::max(0LL, cx - 8LL), xHi = std::min(s.gridCols - 1LL, cx + 8LL);
+    const long long yLo = std::max(0LL, cy - 8LL), yHi = std::min(s.gridRows - 1LL, cy + 8LL);
+    const Color brush = s.currentColor;
+    for (long long px = xLo; px <= xHi; ++px) {
+        for (long long py = yLo; py <= yHi; ++py) {
+            const long long dx = px - cx, dy = py - cy;
+            const double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+            if (dist > RADIUS) continue;
+            const double t = dist / RADIUS, u = 1.0 - t;
+            const int x = static_cast<int>(px), y = static_cast<int>(py);
+            const Color old = getPixel(x, y);
+            setPixel(x, y, Color(blend(old.r, brush.r, t, u), blend(old.g, brush.g, t, u),
+                                 blend(old.b, brush.b, t, u)));
+        }
+    }
+}

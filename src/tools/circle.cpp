@@ -1,0 +1,85 @@
+// Integer midpoint circle with eight-way symmetry.
+//
+// The decision value at pass (x, y) is always the summed error of the two
+// candidates for the next pass, d = 2(x+1)² + y² + (y−1)² − 2r², and for
+// x ≥ 1 the walk's y is the largest y with y² + (y−1)² < 2(r² − x²). Both
+// let the walk jump straight to the passes that can put a pixel inside the
+// window, so a huge circle costs no more than its visible part.
+#include <algorithm>
+#include <vector>
+
+#include "app/program_state.h"
+#include "canvas/pixel_grid.h"
+#include "tools/tools.h"
+
+namespace {
+
+using Wide = __int128;
+
+struct Span {
+    long long first, last;  // inclusive
+};
+
+long long decisionAt(long long x, long long y, long long r) {
+    return static_cast<long long>(2 * Wide(x + 1) * (x + 1) + Wide(y) * y + Wide(y - 1) * (y - 1) -
+                                  2 * Wide(r) * r);
+}
+
+long long walkYAt(long long x, long long r) {
+    if (x == 0) return r;
+    const Wide limit = 2 * (Wide(r) * r - Wide(x) * x);
+    long long lo = 0, hi = r;  // y = 0 always qualifies inside the walk
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo + 1) / 2;
+        if (Wide(mid) * mid + Wide(mid - 1) * (mid - 1) < limit) lo = mid;
+        else hi = mid - 1;
+    }
+    return lo;
+}
+
+// The offsets |v − centre| as v runs over the visible range 0..count-1.
+Span offsetsReaching(long long centre, long long count) {
+    const long long lo = -centre, hi = count - 1 - centre;  // v − centre
+    if (lo > 0) return {lo, hi};
+    if (hi < 0) return {-hi, -lo};
+    return {0, std::max(-lo, hi)};
+}
+
+void plotOctants(long long cx, long long cy, long long x, long long y, Color color) {
+    const long long points[8][2] = {{cx + y, cy + x}, {cx + y, cy - x}, {cx - y, cy + x},
+                                    {cx - y, cy - x}, {cx + x, cy + y}, {cx + x, cy - y},
+                                    {cx - x, cy + y}, {cx - x, cy - y}};
+    for (const auto& p : points)
+        if (gridPixelVisible(p[0], p[1])) setPixel(static_cast<int>(p[0]), static_cast<int>(p[1]), color);
+}
+
+}  // namespace
+
+void drawCircle(int cx, int cy, long long r) {
+    const long long cols = visibleCols(), rows = visibleRows();
+    if (cols == 0 || rows == 0) return;
+    // A pass x plots columns cx ± x and rows cy ± x; it can only show a pixel
+    // when one of them is visible.
+    std::vector<Span> passes = {offsetsReaching(cx, cols), offsetsReaching(cy, rows)};
+    std::sort(passes.begin(), passes.end(), [](Span a, Span b) { return a.first < b.first; });
+
+    const Color color = programState.currentColor;
+    long long next = 0;  // passes before this one are done
+    for (const Span& span : passes) {
+        long long x = std::max(span.first, next);
+        if (x > span.last) continue;
+        long long y = walkYAt(x, r);
+        long long d = decisionAt(x, y, r);
+        for (; x <= span.last && x <= y; ++x) {
+            plotOctants(cx, cy, x, y, color);
+            if (d < 0) {
+                d += 4 * x + 6;
+            } else {
+                d += 4 * (x - y) + 10;
+                --y;
+            }
+        }
+        next = x;
+        if (x > y) return;
+    }
+}

@@ -1,0 +1,98 @@
+// Integer midpoint (Bresenham) line, all eight octants, ties step diagonally.
+//
+// The walk takes `major` unit steps along the longer axis; before step i + 1,
+// after k diagonal steps, the decision value is d = 2·minor·(i + 1) −
+// major·(2k + 1), and k = floor((2·minor·i + major) / (2·major)). That closed
+// form lets a line that leaves the window start its walk at the first visible
+// pixel and stop after the last, with the same pixels in the same order.
+#include <algorithm>
+#include <utility>
+
+#include "app/program_state.h"
+#include "canvas/pixel_grid.h"
+#include "tools/tools.h"
+
+namespace {
+
+struct StepRange {
+    long long first, last;  // inclusive
+};
+
+// The steps t at which start + sign·t lies in 0..count-1.
+StepRange stepsInside(long long start, int sign, long long count) {
+    if (sign > 0) return {-start, count - 1 - start};
+    return {start - count + 1, start};
+}
+
+long long diagonalStepsBefore(long long i, long long major, long long minor) {
+    if (major == 0) return 0;
+    return static_cast<long long>((static_cast<__int128>(2) * minor * i + major) / (2 * major));
+}
+
+// The first i in lo..hi+1 at which the non-decreasing count of diagonal steps
+// reaches k.
+long long firstStepWithDiagonals(long long k, long long lo, long long hi, long long major,
+                                 long long minor) {
+    ++hi;
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo) / 2;
+        if (diagonalStepsBefore(mid, major, minor) >= k) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+// Walks from (x0, y0): along x when xMajor (y moving by sy on diagonal
+// steps), otherwise along y by sy (x moving right on diagonal steps).
+void walkLine(long long x0, long long y0, long long major, long long minor, int sy, bool xMajor) {
+    const long long cols = visibleCols(), rows = visibleRows();
+    const StepRange alongMajor = xMajor ? stepsInside(x0, 1, cols) : stepsInside(y0, sy, rows);
+    const StepRange alongMinor = xMajor ? stepsInside(y0, sy, rows) : stepsInside(x0, 1, cols);
+    if (alongMinor.first > alongMinor.last) return;
+    const long long first = std::max({0LL, alongMajor.first,
+                                      firstStepWithDiagonals(alongMinor.first, 0, major, major, minor)});
+    const long long last = std::min({major, alongMajor.last,
+                                     firstStepWithDiagonals(alongMinor.last + 1, 0, major, major, minor) - 1});
+    if (first > last) return;
+
+    const long long incStraight = 2 * minor;
+    const long long incDiagonal = 2 * minor - 2 * major;
+    long long k = diagonalStepsBefore(first, major, minor);
+    long long d = static_cast<long long>(static_cast<__int128>(2) * minor * (first + 1) -
+                                         static_cast<__int128>(major) * (2 * k + 1));
+    const Color color = programState.currentColor;
+    auto plot = [&](long long i) {
+        const long long x = xMajor ? x0 + i : x0 + k;
+        const long long y = xMajor ? y0 + sy * k : y0 + sy * i;
+        setPixel(static_cast<int>(x), static_cast<int>(y), color);
+    };
+    plot(first);
+    for (long long i = first + 1; i <= last; ++i) {
+        if (d < 0) {
+            d += incStraight;
+        } else {
+            ++k;
+            d += incDiagonal;
+        }
+        plot(i);
+    }
+}
+
+}  // namespace
+
+void drawLine(int x0, int y0, int x1, int y1) {
+    // Always walk from the left end; a vertical line keeps its direction.
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    const long long dx = static_cast<long long>(x1) - x0;
+    long long dy = static_cast<long long>(y1) - y0;
+    int sy = 1;
+    if (dy < 0) {
+        dy = -dy;
+        sy = -1;
+    }
+    if (dx >= dy) walkLine(x0, y0, dx, dy, sy, true);
+    else walkLine(x0, y0, dy, dx, sy, false);
+}

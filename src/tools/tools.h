@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+// The dispatcher: clicks and drags in grid coordinates, acted on by the
+// current mode (two-click shapes keep their first click as the anchor).
+void handleClick(int x, int y);
+void handleDrag(int x, int y);
+
+// The rasterisers. All draw in programState.currentColor through setPixel,
+// one grid pixel at a time, in their textbook plotting order.
+void drawLine(int x0, int y0, int x1, int y1);
+void drawCircle(int cx, int cy, long long r);
+void fillRectangle(int x0, int y0, int x1, int y1);
+void floodFill(int x, int y);
+void airbrush(int cx, int cy);
+
+// The most seeds the flood fill's stack held at once during the last fill;
+// never more than twice the pixels it recoloured, plus one.
+extern std::size_t floodFillStackPeak;
+
+// The radius of a circle from its centre to a rim point: the distance,
+// truncated toward zero. It can exceed 32 bits, and so can drawCircle's.
+long long circleRadius(int cx, int cy, int rimX, int rimY);
