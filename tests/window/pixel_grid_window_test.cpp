@@ -3,7 +3,9 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <iostream>
 
 #include "app/program_state.h"
@@ -20,10 +22,20 @@ void countingReshape(int width, int height) {
     ++reshapes;
 }
 
+// Handles window events until the window has the given size and the
+// redisplay that follows a resize (which clears the canvas) has run.
 void pumpUntilResized(int width, int height) {
-    for (int i = 0; i < 2000 && (programState.windowWidth != width || programState.windowHeight != height); ++i)
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while ((programState.windowWidth != width || programState.windowHeight != height) && Clock::now() < deadline) {
         glutMainLoopEvent();
-    for (int i = 0; i < 20; ++i) glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto settled = Clock::now() + std::chrono::milliseconds(200);
+    while (Clock::now() < settled) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 // What the window holds at screen pixel (sx, sy), counted from the bottom left.
