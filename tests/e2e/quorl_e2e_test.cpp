@@ -1,0 +1,160 @@
+// The real quorl binary under X: real clicks and keys, its window read back
+// and compared pixel for pixel with the same input played on the in-memory
+// frame buffer.
+#include <GL/freeglut_std.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iostream>
+
+#include "app/program_state.h"
+#include "canvas/memory_frame_buffer.h"
+#include "descriptor/descriptor_player.h"
+#include "x_session.h"
+
+namespace {
+
+// The program as the window runs it, on the in-memory frame buffer.
+struct Model {
+    explicit Model(const std::string& descriptor = "") {
+        programState = ProgramState{};
+        memoryFrameBuffer = MemoryFrameBuffer{};
+        programState.descriptorGiven = !descriptor.empty();
+        programState.descriptorPath = descriptor;
+        quietly([] {
+            reshape(640, 480);
+            display();
+        });
+    }
+    template <class F>
+    static void quietly(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        testing::internal::GetCapturedStdout();
+    }
+    void click(int x, int y) {
+        quietly([&] {
+            mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
+            mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+        });
+    }
+    void drag(const std::vector<std::pair<int, int>>& path) {
+        quietly([&] {
+            mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, path[0].first, path[0].second);
+            for (size_t i = 1; i < path.size(); ++i) motion(path[i].first, path[i].second);
+            mouse(GLUT_LEFT_BUTTON, GLUT_UP, path.back().first, path.back().second);
+        });
+    }
+    void key(char k) {
+        quietly([&] { keyboard(static_cast<unsigned char>(k), 0, 0); });
+    }
+    const std::vector<Rgb8>& image() const { return memoryFrameBuffer.pixels; }
+};
+
+// Where two images differ, as a short report.
+std::string differences(const std::vector<Rgb8>& window, const std::vector<Rgb8>& model, int width) {
+    if (window.size() != model.size())
+        return "sizes differ: " + std::to_string(window.size()) + " vs " + std::to_string(model.size());
+    std::string report;
+    size_t count = 0;
+    for (size_t i = 0; i < window.size(); ++i) {
+        if (window[i] == model[i]) continue;
+        if (++count <= 5)
+            report += " (" + std::to_string(i % width) + "," + std::to_string(i / width) + "): window " +
+                      std::to_string(window[i].r) + "/" + std::to_string(window[i].g) + "/" +
+                      std::to_string(window[i].b) + " model " + std::to_string(model[i].r) + "/" +
+                      std::to_string(model[i].g) + "/" + std::to_string(model[i].b);
+    }
+    return count ? std::to_string(count) + " pixels differ:" + report : "";
+}
+
+#define EXPECT_SAME_IMAGE(session, model) \
+    EXPECT_EQ(differences((session).settledImage(), (model).image(), 640), "")
+
+const std::string RESIZED = "Screen resized to 640 480\n";
+
+TEST(EndToEnd, PrintsTheBannerAndTheFirstResize) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    EXPECT_EQ(quorl.output(), USAGE_TEXT + RESIZED);
+    EXPECT_EQ(quorl.width(), 640);
+    EXPECT_EQ(quorl.height(), 480);
+    Model model;
+    EXPECT_SAME_IMAGE(quorl, model);  // a white canvas
+}
+
+TEST(EndToEnd, KeysPrintTheirMessagesAndQuitExitsWithOne) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    for (char k : std::string("lcyrfapdde7zb1b")) quorl.key(k);
+    const std::string expected = RESIZED +
+                                 "Line mode\nCircle mode\nPolyline mode\nRectangle mode\nFloodfill mode\n"
+                                 "Airbrush mode\nPoint mode\nPixel delay ON\nPixel delay OFF\n"
+                                 "Pixel size now: 8\nPixel size now: 2\n";
+    EXPECT_TRUE(quorl.waitForOutput(expected));
+    quorl.key('q');
+    EXPECT_EQ(quorl.waitForExit(), 1);
+    EXPECT_EQ(quorl.output(), USAGE_TEXT + expected);
+}
+
+TEST(EndToEnd, PointClicksLandOnTheirGridPixels) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    Model model;
+    const std::pair<int, int> clicks[] = {{0, 479}, {1, 478}, {2, 477}, {639, 0}, {320, 240}, {101, 50}};
+    for (auto [x, y] : clicks) {
+        quorl.click(x, y);
+        model.click(x, y);
+    }
+    EXPECT_SAME_IMAGE(quorl, model);
+}
+
+TEST(EndToEnd, EveryToolDrawsWhatTheModelDraws) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    Model model;
+    auto key = [&](char k) { quorl.key(k), model.key(k); };
+    auto click = [&](int x, int y) { quorl.click(x, y), model.click(x, y); };
+    key('l'), click(20, 20), click(300, 200);
+    key('c'), click(200, 300), click(260, 330);
+    key('3'), key('r'), click(400, 50), click(470, 120);
+    key('4'), key('y'), click(500, 400), click(600, 420), click(560, 300), click(500, 400);
+    key('2'), key('f'), click(200, 300);          // inside the circle
+    key('1'), key('f'), click(540, 390);          // inside the closed polyline
+    key('a'), click(100, 400);
+    const std::vector<std::pair<int, int>> stroke = {{300, 420}, {330, 425}, {360, 430}, {390, 440}};
+    quorl.drag(stroke);
+    model.drag(stroke);
+    EXPECT_SAME_IMAGE(quorl, model);
+}
+
+TEST(EndToEnd, BigPixelsAndClearing) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    Model model;
+    auto key = [&](char k) { quorl.key(k), model.key(k); };
+    auto click = [&](int x, int y) { quorl.click(x, y), model.click(x, y); };
+    key('l'), click(5, 5), click(100, 300);
+    key('b');  // clears: only what follows stays
+    ASSERT_TRUE(quorl.waitForOutput("Pixel size now: 8\n"));
+    key('c'), click(320, 240), click(360, 240);
+    key('f'), key('2'), click(320, 240);
+    EXPECT_SAME_IMAGE(quorl, model);
+    key('x');
+    EXPECT_SAME_IMAGE(quorl, model);
+}
+
+TEST(EndToEnd, ResizeReportsAndClears) {
+    QuorlSession quorl;
+    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
+    quorl.key('r');
+    quorl.click(10, 10);
+    quorl.click(200, 200);
+    quorl.resize(700, 500);
+    EXPECT_TRUE(quorl.waitForOutput("Screen resized to 700 500\n"));
+    const std::vector<Rgb8> image = quorl.settledImage();
+    ASSERT_EQ(image.size(), 700u * 500u);
+    for (const Rgb8& p : image) ASSERT_EQ(p, (Rgb8{255, 255, 255}));
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "canvas/quantize.h"
+
+// The real quorl binary in its own window on the test's X display, driven
+// with real (XTest) input and read back with XGetImage.
+class QuorlSession {
+public:
+    explicit QuorlSession(const std::vector<std::string>& arguments = {});
+    ~QuorlSession();
+    QuorlSession(const QuorlSession&) = delete;
+    QuorlSession& operator=(const QuorlSession&) = delete;
+
+    // Waits until standard output holds text; true if it came in time.
+    bool waitForOutput(const std::string& text, double seconds = 10);
+    const std::string& output() const { return output_; }
+
+    void click(int x, int y);  // window coordinates, origin at the top left
+    void drag(const std::vector<std::pair<int, int>>& path);
+    void key(char character);
+    void resize(int width, int height);
+
+    int width() const;
+    int height() const;
+    // The window's pixels, bottom row first, once two captures agree.
+    std::vector<Rgb8> settledImage();
+
+    // Waits for the process to end; its exit status, or -1 if it did not.
+    int waitForExit(double seconds = 10);
+    bool running();
+
+private:
+    void pumpOutput(int milliseconds);
+    std::vector<Rgb8> capture();
+
+    Display* display_ = nullptr;
+    Window window_ = 0;
+    pid_t pid_ = -1;
+    int pty_ = -1;
+    int exitStatus_ = -1;
+    std::string output_;
+};
