@@ -13,7 +13,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON >/dev/
 cmake --build build-sanitize -j"$jobs" --target unit_tests
 
 # A display of our own, on whatever number is free.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 read -r -t 20 display_number <&3

@@ -4,6 +4,8 @@
 #include <GL/freeglut_std.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
@@ -69,7 +71,11 @@ std::string differences(const std::vector<Rgb8>& window, const std::vector<Rgb8>
 }
 
 #define EXPECT_SAME_IMAGE(session, model) \
-    EXPECT_EQ(differences((session).settledImage(), (model).image(), 640), "")
+    EXPECT_EQ(differences((session).imageWhenEqualTo((model).image()), (model).image(), 640), "")
+
+std::vector<Rgb8> blank(int width, int height) {
+    return std::vector<Rgb8>(static_cast<size_t>(width) * height, Rgb8{255, 255, 255});
+}
 
 const std::string RESIZED = "Screen resized to 640 480\n";
 
@@ -152,9 +158,56 @@ TEST(EndToEnd, ResizeReportsAndClears) {
     quorl.click(200, 200);
     quorl.resize(700, 500);
     EXPECT_TRUE(quorl.waitForOutput("Screen resized to 700 500\n"));
-    const std::vector<Rgb8> image = quorl.settledImage();
-    ASSERT_EQ(image.size(), 700u * 500u);
-    for (const Rgb8& p : image) ASSERT_EQ(p, (Rgb8{255, 255, 255}));
+    EXPECT_EQ(differences(quorl.imageWhenEqualTo(blank(700, 500)), blank(700, 500), 700), "");
+}
+
+std::vector<std::string> exampleFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(QUORL_EXAMPLES))
+        if (entry.path().extension() == ".desc") files.push_back(entry.path().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class ExampleTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(ExampleTest, ReplaysAsTheModelDoes) {
+    QuorlSession quorl({GetParam()});
+    Model model(GetParam());
+    EXPECT_SAME_IMAGE(quorl, model);
+    EXPECT_EQ(memoryFrameBuffer.pixels.size(), 640u * 480u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(exampleFiles()), [](const auto& info) {
+    return std::filesystem::path(info.param).stem().string();
+});
+
+TEST(EndToEnd, ResizeBringsTheDescriptorImageBack) {
+    const std::string file = std::string(QUORL_EXAMPLES) + "/face.desc";
+    QuorlSession quorl({file});
+    Model model(file);
+    // Let the replay finish first: a resize that arrives while the window is
+    // being drawn makes every later plot of that callback many times slower.
+    EXPECT_SAME_IMAGE(quorl, model);
+    quorl.key('l');
+    quorl.click(10, 10);
+    quorl.click(600, 10);  // drawn by hand: gone after the next redisplay
+    quorl.resize(640, 481);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 640 481\n"));
+    quorl.imageWhenEqualTo({}, 2);  // time for the replay at the new size
+    quorl.resize(640, 480);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 640 480\n", 30));
+    EXPECT_SAME_IMAGE(quorl, model);
+}
+
+TEST(EndToEnd, MissingFileIsReportedOnEveryRedisplay) {
+    const std::string missing = "/nonexistent/quorl/picture.desc";
+    QuorlSession quorl({missing});
+    const std::string message = "Failed to open file: " + missing + "\n";
+    ASSERT_TRUE(quorl.waitForOutput(message));
+    quorl.resize(500, 400);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 500 400\n" + message));
+    EXPECT_EQ(differences(quorl.imageWhenEqualTo(blank(500, 400)), blank(500, 400), 500), "");
 }
 
 }  // namespace

@@ -169,16 +169,14 @@ std::vector<Rgb8> QuorlSession::capture() {
     return pixels;
 }
 
-std::vector<Rgb8> QuorlSession::settledImage() {
-    std::vector<Rgb8> last = capture();
-    const auto deadline = after(60);
-    while (Clock::now() < deadline) {
-        pumpOutput(150);
-        std::vector<Rgb8> now = capture();
-        if (now == last) return now;
-        last = std::move(now);
+std::vector<Rgb8> QuorlSession::imageWhenEqualTo(const std::vector<Rgb8>& expected, double seconds) {
+    const auto deadline = after(seconds);
+    std::vector<Rgb8> image = capture();
+    while (image != expected && Clock::now() < deadline) {
+        pumpOutput(50);
+        image = capture();
     }
-    return last;
+    return image;
 }
 
 bool QuorlSession::running() {

@@ -28,8 +28,9 @@ public:
 
     int width() const;
     int height() const;
-    // The window's pixels, bottom row first, once two captures agree.
-    std::vector<Rgb8> settledImage();
+    // The window's pixels, bottom row first, as soon as they equal the
+    // expected image, or as they are when time runs out.
+    std::vector<Rgb8> imageWhenEqualTo(const std::vector<Rgb8>& expected, double seconds = 30);
 
     // Waits for the process to end; its exit status, or -1 if it did not.
     int waitForExit(double seconds = 10);
