@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <iostream>
 
 #include "app/program_state.h"
@@ -40,7 +39,7 @@ void keyboard(unsigned char key, int, int) {
         case 'f': selectMode(MODE_FLOODFILL, "Floodfill mode\n"); break;
         case 'l': selectMode(MODE_LINE, "Line mode\n"); break;
         case 'p': selectMode(MODE_POINT, "Point mode\n"); break;
-        case 'q': std::exit(1);
+        case 'q': quitProgram(); break;
         case 'r': selectMode(MODE_RECTANGLE, "Rectangle mode\n"); break;
         case 'x':
             clearCanvas();

@@ -37,6 +37,7 @@ struct ProgramState {
     std::string descriptorPath;
     bool replayingDescriptor = false;  // suppresses the per-pixel delay
     bool leftButtonDown = false;       // pressed inside the window, not yet released
+    bool quitRequested = false;        // Q pressed where it does not end the process
 };
 
 extern ProgramState programState;
@@ -51,6 +52,10 @@ void reshape(int width, int height);
 void mouse(int button, int state, int x, int y);
 void motion(int x, int y);
 void keyboard(unsigned char key, int x, int y);
+
+// What the Q key does: the window program exits with status 1 (quit.cpp);
+// a headless build links its own version, which sets quitRequested.
+void quitProgram();
 
 // The grid coordinate of a window coordinate: truncation toward zero, rows
 // counted from the bottom.

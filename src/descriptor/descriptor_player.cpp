@@ -76,19 +76,23 @@ bool playRecord(TokenReader& in, const Record& record) {
 
 }  // namespace
 
+void playDescriptorFile(std::FILE* file) {
+    programState.replayingDescriptor = true;
+    TokenReader in{file};
+    std::string token;
+    while (!programState.quitRequested && readToken(in, token) && token != "END") {
+        const Record* record = findRecord(token);
+        if (record && !playRecord(in, *record)) break;
+    }
+    programState.replayingDescriptor = false;
+}
+
 void playDescriptor(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) {
         std::cout << "Failed to open file: " << path << std::endl;
         return;
     }
-    programState.replayingDescriptor = true;
-    TokenReader in{file};
-    std::string token;
-    while (readToken(in, token) && token != "END") {
-        const Record* record = findRecord(token);
-        if (record && !playRecord(in, *record)) break;
-    }
-    programState.replayingDescriptor = false;
+    playDescriptorFile(file);
     std::fclose(file);
 }

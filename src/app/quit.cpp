@@ -1,0 +1,5 @@
+#include <cstdlib>
+
+#include "app/program_state.h"
+
+void quitProgram() { std::exit(1); }
