@@ -210,4 +210,19 @@ TEST(EndToEnd, MissingFileIsReportedOnEveryRedisplay) {
     EXPECT_EQ(differences(quorl.imageWhenEqualTo(blank(500, 400)), blank(500, 400), 500), "");
 }
 
+TEST(EndToEnd, HugeRecordsDrawTheirVisiblePartAndTheProgramStaysResponsive) {
+    const std::string file = testing::TempDir() + "quorl_hostile_e2e.desc";
+    std::ofstream(file) << "L 0 0 2000000000 0\n"
+                           "C 0 0 2000000000\n"
+                           "C 2000000000 120 1999999900\n"
+                           "L -2147483648 -2147483648 2147483647 2147483647\n"
+                           "COLOR 2\nR 280 200 30000 30000\n";
+    QuorlSession quorl({file});
+    quorl.key('d');  // queued behind the replay: answered once it is done
+    EXPECT_TRUE(quorl.waitForOutput("Pixel delay ON\n", 20));
+    Model model(file);
+    EXPECT_SAME_IMAGE(quorl, model);
+    std::remove(file.c_str());
+}
+
 }  // namespace
