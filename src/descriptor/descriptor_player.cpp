@@ -5,40 +5,16 @@
 #include <string>
 
 #include "app/program_state.h"
+#include "descriptor/records.h"
 #include "descriptor/token_reader.h"
 #include "tools/tools.h"
 
 namespace {
 
-struct Record {
-    const char* keyword;
-    DrawMode mode;
-    unsigned char modeKey;
-    int argumentCount;
-};
-
-// COLOR has no mode; its key comes from its argument.
-constexpr Record RECORDS[] = {
-    {"COLOR", MODE_POINT, 0, 1},    {"P", MODE_POINT, 'P', 2},     {"L", MODE_LINE, 'L', 4},
-    {"C", MODE_CIRCLE, 'C', 3},     {"R", MODE_RECTANGLE, 'R', 4}, {"F", MODE_FLOODFILL, 'F', 2},
-    {"A", MODE_AIRBRUSH, 'A', 2},   {"Y", MODE_POLYLINE, 'Y', 2},
-};
-
-const Record* findRecord(const std::string& token) {
-    for (const Record& record : RECORDS)
-        if (token == record.keyword) return &record;
-    return nullptr;
-}
-
 // Like a user pressing the mode's key, but only when the mode changes: a
 // pending anchor survives a record of the mode already current.
 void ensureMode(const Record& record) {
     if (programState.drawMode != record.mode) keyboard(record.modeKey, 0, 0);
-}
-
-unsigned char colorKey(int n) {
-    const long long code = (48LL + n) % 256;
-    return static_cast<unsigned char>(code < 0 ? code + 256 : code);
 }
 
 // The circle's rim click lies r to the right of the centre, or equally far to
@@ -52,7 +28,7 @@ int rimX(int cx, int r) {
 // Clicks the further pairs of a Y record: those on the rest of its line.
 void clickRestOfLine(TokenReader& in) {
     int x, y;
-    while (readInt(in, x, true) && readInt(in, y, true)) handleClick(x, y);
+    while (readInt(in, x, true) == IntRead::OK && readInt(in, y, true) == IntRead::OK) handleClick(x, y);
     skipLine(in);
 }
 
@@ -61,7 +37,7 @@ void clickRestOfLine(TokenReader& in) {
 bool playRecord(TokenReader& in, const Record& record) {
     int a[4];
     for (int i = 0; i < record.argumentCount; ++i)
-        if (!readInt(in, a[i])) return false;
+        if (readInt(in, a[i]) != IntRead::OK) return false;
     if (record.modeKey == 0) {
         keyboard(colorKey(a[0]), 0, 0);
         return true;
@@ -78,7 +54,7 @@ bool playRecord(TokenReader& in, const Record& record) {
 
 void playDescriptorFile(std::FILE* file) {
     programState.replayingDescriptor = true;
-    TokenReader in{file};
+    TokenReader in(file);
     std::string token;
     while (!programState.quitRequested && readToken(in, token) && token != "END") {
         const Record* record = findRecord(token);
