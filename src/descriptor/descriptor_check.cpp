@@ -95,7 +95,7 @@ bool Checker::checkRecord(const Record& record, int line, int column) {
         }
         return false;
     }
-    if (record.modeKey == 0 && colorKey(values[0]) == 'q') {
+    if (record.modeKey == 0 && (colorKey(values[0]) == 'q' || colorKey(values[0]) == 'Q')) {
         report(line, column, "COLOR " + std::to_string(values[0]) + " presses Q: the program quits here");
         return false;
     }

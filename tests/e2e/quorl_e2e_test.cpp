@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 #include "app/program_state.h"
 #include "canvas/memory_frame_buffer.h"
 #include "descriptor/descriptor_player.h"
+#include "png_decode.h"
 #include "x_session.h"
 
 namespace {
@@ -171,16 +173,53 @@ std::vector<std::string> exampleFiles() {
 
 class ExampleTest : public testing::TestWithParam<std::string> {};
 
-TEST_P(ExampleTest, ReplaysAsTheModelDoes) {
+// What quorl-render makes of a descriptor.
+std::vector<Rgb8> renderedImage(const std::string& descriptor) {
+    const std::string png = testing::TempDir() + "quorl_e2e_render.png";
+    const std::string command =
+        std::string("'") + QUORL_RENDER + "' '" + descriptor + "' -o '" + png + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(png.c_str());
+    int width = 0, height = 0;
+    return decodePng(bytes, width, height);
+}
+
+TEST_P(ExampleTest, WindowRendererAndModelAgree) {
     QuorlSession quorl({GetParam()});
     Model model(GetParam());
     EXPECT_SAME_IMAGE(quorl, model);
-    EXPECT_EQ(memoryFrameBuffer.pixels.size(), 640u * 480u);
+    const std::vector<Rgb8> rendered = renderedImage(GetParam());
+    EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 1), rendered, 640), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(exampleFiles()), [](const auto& info) {
     return std::filesystem::path(info.param).stem().string();
 });
+
+// Small descriptors that exercise each tool's edge cases in the window.
+const char* const WINDOW_TEXTS[] = {
+    "COLOR 2\nR -5 -5 4 4\nCOLOR 3\nR 315 235 400 400\nCOLOR 4\nL -10 100 400 130\n",
+    "C 160 120 30\nC 0 0 50\nC 319 239 3\nF 160 120\nF 1 1\n",
+    "COLOR 4\nA 0 0\nA 319 239\nA 160 120\nA 163 120\nCOLOR 2\nA 160 122\nCOLOR 0\nA 170 120\n",
+    "Y 10 10 60 20 35 70 10 10\nCOLOR 3\nF 35 30\nCOLOR 1\nF 35 30\n",
+};
+
+class WindowTextTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(WindowTextTest, WindowRendererAndModelAgree) {
+    const std::string file = testing::TempDir() + "quorl_window_text.desc";
+    std::ofstream(file) << GetParam();
+    QuorlSession quorl({file});
+    Model model(file);
+    EXPECT_SAME_IMAGE(quorl, model);
+    const std::vector<Rgb8> rendered = renderedImage(file);
+    EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 1), rendered, 640), "");
+    std::remove(file.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, WindowTextTest, testing::ValuesIn(WINDOW_TEXTS));
 
 TEST(EndToEnd, ResizeBringsTheDescriptorImageBack) {
     const std::string file = std::string(QUORL_EXAMPLES) + "/face.desc";
