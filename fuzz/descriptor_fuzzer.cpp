@@ -1,9 +1,11 @@
-// Replays arbitrary bytes as a descriptor on the in-memory frame buffer.
+// Replays arbitrary bytes as a descriptor on the in-memory frame buffer, and
+// checks them as quorl-render --check would.
 #include <cstdint>
 #include <cstdio>
 
 #include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
 
 // Q ends only the replay here, never the fuzzer.
@@ -21,6 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::FILE* file = fmemopen(const_cast<std::uint8_t*>(data), size, "r");
     if (!file) return 0;  // fmemopen refuses an empty buffer
     playDescriptorFile(file);
+    std::rewind(file);
+    checkDescriptor(file);
     std::fclose(file);
     return 0;
 }

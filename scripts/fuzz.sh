@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the descriptor player for the given number of seconds (default 600)
+# Fuzzes the descriptor player and checker for the given number of seconds (default 600)
 # with libFuzzer, AddressSanitizer and UndefinedBehaviorSanitizer. Starts from
 # fuzz/seeds and examples/; inputs that find a fault land in fuzz/artifacts/.
 set -euo pipefail

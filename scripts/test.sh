@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test: the unit tests
-# (also under AddressSanitizer and UndefinedBehaviorSanitizer), the window
-# tests and the end-to-end tests on a private Xvfb display.
+# Installs what the tests need, builds, and runs every test: the unit and
+# renderer tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
+# the window tests and the end-to-end tests on a private Xvfb display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -10,7 +10,7 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j"$jobs" --target unit_tests
+cmake --build build-sanitize -j"$jobs" --target unit_tests render_tests
 
 # A display of our own, on whatever number is free.
 exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
@@ -19,7 +19,7 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 read -r -t 20 display_number <&3
 export DISPLAY=":$display_number"
 
-echo "== unit tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-sanitize -R '^unit_tests$' --output-on-failure
+echo "== unit and renderer tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+ctest --test-dir build-sanitize -R '^(unit|render)_tests$' --output-on-failure
 echo "== all tests"
 ctest --test-dir build --output-on-failure

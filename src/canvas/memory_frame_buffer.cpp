@@ -22,19 +22,28 @@ static bool insideWindow(long long sx, long long sy) {
     return sx >= 0 && sy >= 0 && sx < fb.width && sy < fb.height;
 }
 
+// Tools plot long runs in one colour: quantise each colour once.
+static Rgb8 stored(Color color) {
+    static Color last = WHITE;
+    static Rgb8 lastStored = quantize(WHITE);
+    if (!(color == last)) {
+        last = color;
+        lastStored = quantize(color);
+    }
+    return lastStored;
+}
+
 void setPixel(int x, int y, Color color) {
-    if (!gridPixelVisible(x, y)) return;
     // A point of even size centred on a pixel corner covers the square of
     // pointSize screen pixels around that corner: the grid pixel's block.
-    const long long half = fb.pointSize / 2;
-    const long long x0 = std::max(0LL, samplePoint(x) - half);
-    const long long y0 = std::max(0LL, samplePoint(y) - half);
-    const long long x1 = std::min<long long>(fb.width, samplePoint(x) - half + fb.pointSize);
-    const long long y1 = std::min<long long>(fb.height, samplePoint(y) - half + fb.pointSize);
-    const Rgb8 stored = quantize(color);
-    for (long long sy = y0; sy < y1; ++sy)
-        std::fill(fb.pixels.begin() + sy * fb.width + x0, fb.pixels.begin() + sy * fb.width + x1,
-                  stored);
+    const long long left = samplePoint(x) - fb.pointSize / 2;
+    const long long bottom = samplePoint(y) - fb.pointSize / 2;
+    const long long x0 = std::max(0LL, left), x1 = std::min<long long>(fb.width, left + fb.pointSize);
+    const long long y0 = std::max(0LL, bottom), y1 = std::min<long long>(fb.height, bottom + fb.pointSize);
+    if (x0 >= x1 || y0 >= y1) return;  // wholly outside: neither drawn nor waited for
+    const Rgb8 value = stored(color);
+    Rgb8* row = fb.pixels.data() + y0 * fb.width;
+    for (long long sy = y0; sy < y1; ++sy, row += fb.width) std::fill(row + x0, row + x1, value);
     if (fb.onPlot) fb.onPlot(x, y, color);
     waitPixelDelay();
 }
