@@ -55,6 +55,24 @@ Color getPixel(int x, int y) {
     return readBack(screenPixel(static_cast<int>(sx), static_cast<int>(sy)));
 }
 
+// The same answer as getPixel(x, y) == color, compared as stored levels:
+// reading back is one-to-one, so a colour matches a stored value only if it
+// is exactly what that value reads back as.
+bool pixelHasColor(int x, int y, Color color) {
+    static Color last = WHITE;
+    static Rgb8 lastStored = quantize(WHITE);
+    static bool lastReadable = true;
+    if (!(color == last)) {
+        last = color;
+        lastStored = quantize(color);
+        lastReadable = readBack(lastStored) == color;
+    }
+    const long long sx = samplePoint(x);
+    const long long sy = samplePoint(y);
+    if (!insideWindow(sx, sy)) return color == WHITE;
+    return lastReadable && fb.pixels[static_cast<size_t>(sy) * fb.width + static_cast<size_t>(sx)] == lastStored;
+}
+
 void clearCanvas() { std::fill(fb.pixels.begin(), fb.pixels.end(), Rgb8{255, 255, 255}); }
 
 void setPointSize(int size) { fb.pointSize = size; }

@@ -4,8 +4,6 @@
 
 #include "app/program_state.h"
 
-bool pixelHasColor(int x, int y, Color color) { return getPixel(x, y) == color; }
-
 double currentTime() {
     // A monotonic clock: a wall-clock step backwards must not stretch a wait.
     const auto sinceStart = std::chrono::steady_clock::now().time_since_epoch();

@@ -34,6 +34,8 @@ Color getPixel(int x, int y) {
     return Color(rgb[0], rgb[1], rgb[2]);
 }
 
+bool pixelHasColor(int x, int y, Color color) { return getPixel(x, y) == color; }
+
 void clearCanvas() {
     glClear(GL_COLOR_BUFFER_BIT);
     glFlush();
