@@ -1,25 +1,7 @@
-#include <cstdio>
-#include <fstream>
-
-#include "canvas_fixture.h"
-#include "descriptor/descriptor_player.h"
+#include "player_fixture.h"
 #include "tools/tools.h"
 
 namespace {
-
-class PlayerTest : public CanvasTest {
-protected:
-    std::string path = testing::TempDir() + "quorl_player_test.desc";
-
-    std::string play(const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-        return captureStdout([this] { playDescriptor(path); });
-    }
-    void TearDown() override {
-        std::remove(path.c_str());
-        CanvasTest::TearDown();
-    }
-};
 
 struct PlayerCase {
     const char* name;

@@ -1,29 +1,14 @@
 // Descriptors anyone could hand the program: huge numbers, garbage, odd files.
 #include <sys/stat.h>
 
-#include <cstdio>
-#include <fstream>
 #include <random>
 
-#include "canvas_fixture.h"
-#include "descriptor/descriptor_player.h"
+#include "player_fixture.h"
 #include "tools/tools.h"
 
 namespace {
 
-class HostileInputTest : public CanvasTest {
-protected:
-    std::string path = testing::TempDir() + "quorl_hostile.desc";
-
-    std::string play(const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
-        return captureStdout([this] { playDescriptor(path); });
-    }
-    void TearDown() override {
-        std::remove(path.c_str());
-        CanvasTest::TearDown();
-    }
-};
+using HostileInputTest = PlayerTest;
 
 TEST_F(HostileInputTest, HugeRectangleFillsTheVisibleGrid) {
     play("R 0 0 30000 30000");
