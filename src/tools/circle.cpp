@@ -28,7 +28,7 @@ long long decisionAt(long long x, long long y, long long r) {
 long long walkYAt(long long x, long long r) {
     if (x == 0) return r;
     const Wide limit = 2 * (Wide(r) * r - Wide(x) * x);
-    long long lo = 0, hi = r;  // y = 0 always qualifies inside the walk
+    long long lo = 0, hi = r;  // a y of 0 here means the walk has already ended
     while (lo < hi) {
         const long long mid = lo + (hi - lo + 1) / 2;
         if (Wide(mid) * mid + Wide(mid - 1) * (mid - 1) < limit) lo = mid;
