@@ -13,11 +13,6 @@ static MemoryFrameBuffer& fb = memoryFrameBuffer;
 
 Rgb8 screenPixel(int sx, int sy) { return fb.pixels[static_cast<size_t>(sy) * fb.width + sx]; }
 
-static long long samplePoint(int gridCoordinate) {
-    const long long size = programState.pixelSize;
-    return gridCoordinate * size + size / 2;
-}
-
 static bool insideWindow(long long sx, long long sy) {
     return sx >= 0 && sy >= 0 && sx < fb.width && sy < fb.height;
 }

@@ -19,6 +19,11 @@ void waitPixelDelay() {
     }
 }
 
+long long samplePoint(int gridCoordinate) {
+    const long long size = programState.pixelSize;
+    return gridCoordinate * size + size / 2;
+}
+
 static long long cellsCovering(long long screenPixels) {
     const long long size = programState.pixelSize;
     return screenPixels > 0 ? (screenPixels + size - 1) / size : 0;

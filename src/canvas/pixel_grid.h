@@ -35,6 +35,10 @@ double currentTime();
 // The per-pixel wait, applied after every visible plot.
 void waitPixelDelay();
 
+// The screen coordinate a grid coordinate is drawn and read at: the centre
+// of its block. 64 bits, so that no coordinate wraps around.
+long long samplePoint(int gridCoordinate);
+
 // Grid pixels whose block touches the window: columns 0..visibleCols()-1 and
 // rows 0..visibleRows()-1. A block wholly outside cannot be seen, so it is
 // neither drawn nor waited for.

@@ -5,12 +5,6 @@
 #include "app/program_state.h"
 #include "canvas/pixel_grid.h"
 
-// The sample point of a grid pixel: the centre of its block.
-static long long samplePoint(int gridCoordinate) {
-    const long long size = programState.pixelSize;
-    return gridCoordinate * size + size / 2;
-}
-
 void setPixel(int x, int y, Color color) {
     // A block wholly outside the window cannot be seen; skipping it also keeps
     // far coordinates from wrapping around in the 32-bit vertex.
