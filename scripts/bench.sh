@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORL_BENCHMARKS=ON >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=ON -DQUORL_BENCHMARKS=ON >/dev/null
 cmake --build build -j"$(nproc)"
 
 if [ -x build/bench/memory_benchmarks ]; then build/bench/memory_benchmarks; fi

@@ -7,9 +7,9 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DQUORL_TESTS=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON -DQUORL_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target unit_tests render_tests
 
 # A display of our own, on whatever number is free.
@@ -20,6 +20,6 @@ read -r -t 20 display_number <&3
 export DISPLAY=":$display_number"
 
 echo "== unit and renderer tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-sanitize -R '^(unit|render)_tests$' --output-on-failure
+ctest --test-dir build-sanitize -R '^(unit|render)_tests$' --output-on-failure --no-tests=error
 echo "== all tests"
-ctest --test-dir build --output-on-failure
+ctest --test-dir build --output-on-failure --no-tests=error

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "canvas_fixture.h"
 
 namespace {
@@ -35,6 +37,20 @@ TEST_F(CanvasTest, BlendedColourReadsBackQuantised) {
     const Color c = getPixel(10, 10);
     EXPECT_EQ(c, Color(76 * (1.0f / 255), 153 * (1.0f / 255), 230 * (1.0f / 255)));
     EXPECT_FALSE(pixelHasColor(10, 10, Color(0.3f, 0.6f, 0.9f)));
+}
+
+TEST_F(CanvasTest, ColourTestAgreesWithReadingBack) {
+    // pixelHasColor compares stored levels; it must answer as getPixel(...) == colour does.
+    for (int level = 0; level < 256; level += 3) {
+        const float exact = channelValue(std::uint8_t(level));
+        setPixel(7, 7, Color(exact, 0.5f, 1.0f));
+        const Color read = getPixel(7, 7);
+        for (Color probe : {read, Color(exact, 0.5f, 1.0f), Color(level / 255.0f, read.g, 1.0f),
+                            Color(std::nextafter(exact, 2.0f), read.g, read.b), WHITE, BLACK}) {
+            EXPECT_EQ(pixelHasColor(7, 7, probe), getPixel(7, 7) == probe) << level;
+            EXPECT_EQ(pixelHasColor(-5, 7, probe), probe == WHITE);  // off the window: white
+        }
+    }
 }
 
 TEST_F(CanvasTest, GridPixelCoversItsBlockExactly) {
