@@ -105,24 +105,24 @@ TEST(EndToEnd, KeysPrintTheirMessagesAndQuitExitsWithOne) {
     EXPECT_EQ(quorl.output(), USAGE_TEXT + expected);
 }
 
-TEST(EndToEnd, PointClicksLandOnTheirGridPixels) {
+// The real program and the model, given the same input.
+class SideBySide : public testing::Test {
+protected:
     QuorlSession quorl;
-    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
     Model model;
+
+    void key(char k) { quorl.key(k), model.key(k); }
+    void click(int x, int y) { quorl.click(x, y), model.click(x, y); }
+    void drag(const std::vector<std::pair<int, int>>& path) { quorl.drag(path), model.drag(path); }
+};
+
+TEST_F(SideBySide, PointClicksLandOnTheirGridPixels) {
     const std::pair<int, int> clicks[] = {{0, 479}, {1, 478}, {2, 477}, {639, 0}, {320, 240}, {101, 50}};
-    for (auto [x, y] : clicks) {
-        quorl.click(x, y);
-        model.click(x, y);
-    }
+    for (auto [x, y] : clicks) click(x, y);
     EXPECT_SAME_IMAGE(quorl, model);
 }
 
-TEST(EndToEnd, EveryToolDrawsWhatTheModelDraws) {
-    QuorlSession quorl;
-    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
-    Model model;
-    auto key = [&](char k) { quorl.key(k), model.key(k); };
-    auto click = [&](int x, int y) { quorl.click(x, y), model.click(x, y); };
+TEST_F(SideBySide, EveryToolDrawsWhatTheModelDraws) {
     key('l'), click(20, 20), click(300, 200);
     key('c'), click(200, 300), click(260, 330);
     key('3'), key('r'), click(400, 50), click(470, 120);
@@ -130,18 +130,11 @@ TEST(EndToEnd, EveryToolDrawsWhatTheModelDraws) {
     key('2'), key('f'), click(200, 300);          // inside the circle
     key('1'), key('f'), click(540, 390);          // inside the closed polyline
     key('a'), click(100, 400);
-    const std::vector<std::pair<int, int>> stroke = {{300, 420}, {330, 425}, {360, 430}, {390, 440}};
-    quorl.drag(stroke);
-    model.drag(stroke);
+    drag({{300, 420}, {330, 425}, {360, 430}, {390, 440}});
     EXPECT_SAME_IMAGE(quorl, model);
 }
 
-TEST(EndToEnd, BigPixelsAndClearing) {
-    QuorlSession quorl;
-    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
-    Model model;
-    auto key = [&](char k) { quorl.key(k), model.key(k); };
-    auto click = [&](int x, int y) { quorl.click(x, y), model.click(x, y); };
+TEST_F(SideBySide, BigPixelsAndClearing) {
     key('l'), click(5, 5), click(100, 300);
     key('b');  // clears: only what follows stays
     ASSERT_TRUE(quorl.waitForOutput("Pixel size now: 8\n"));
