@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
+#include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 namespace {

@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "commands/keyboard.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 namespace {

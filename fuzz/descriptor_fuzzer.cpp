@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
+#include "state/program_state.h"
 
 // Q ends only the replay here, never the fuzzer.
 void quitProgram() { programState.quitRequested = true; }

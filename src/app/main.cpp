@@ -2,7 +2,9 @@
 
 #include <iostream>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
+#include "commands/keyboard.h"
+#include "state/program_state.h"
 
 static void initGL() {
     const ProgramState& s = programState;

@@ -1,5 +1,5 @@
 #include <cstdlib>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 void quitProgram() { std::exit(1); }

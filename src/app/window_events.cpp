@@ -2,9 +2,10 @@
 
 #include <iostream>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_player.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 // Both divisions truncate toward zero, so up to pixelSize - 1 screen pixels

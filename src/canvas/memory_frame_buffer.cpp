@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 
 MemoryFrameBuffer memoryFrameBuffer;
 

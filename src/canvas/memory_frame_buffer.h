@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "canvas/color.h"
 #include "canvas/quantize.h"
+#include "state/color.h"
 
 // An in-memory stand-in for the window: width x height screen pixels of
 // 8-bit RGB, origin at the bottom left, quantised as the GL frame buffer

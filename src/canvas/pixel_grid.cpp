@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 double currentTime() {
     // A monotonic clock: a wall-clock step backwards must not stretch a wait.

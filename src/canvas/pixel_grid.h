@@ -1,6 +1,6 @@
 #pragma once
 
-#include "canvas/color.h"
+#include "state/color.h"
 
 // The canvas is the window's frame buffer, seen as a grid of square grid
 // pixels of edge programState.pixelSize. Two implementations exist and are

@@ -2,8 +2,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 
 void setPixel(int x, int y, Color color) {
     // A block wholly outside the window cannot be seen; skipping it also keeps

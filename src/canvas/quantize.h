@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "canvas/color.h"
+#include "state/color.h"
 
 // How an 8-bit-per-channel RGB window stores colours and reads them back.
 struct Rgb8 {

@@ -4,9 +4,10 @@
 #include <iostream>
 #include <string>
 
-#include "app/program_state.h"
+#include "commands/keyboard.h"
 #include "descriptor/records.h"
 #include "descriptor/token_reader.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 namespace {

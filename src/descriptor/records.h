@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/program_state.h"
+#include "state/program_state.h"
 
 // The records of a descriptor: keyword, the mode it ensures and that mode's
 // key, and how many numbers follow it.

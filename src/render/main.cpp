@@ -7,12 +7,14 @@
 #include <iostream>
 #include <string>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
+#include "commands/keyboard.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
 #include "render/png_file.h"
+#include "state/program_state.h"
 
 // The Q key ends the replay, not the renderer.
 void quitProgram() { programState.quitRequested = true; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 static constexpr int RADIUS = 7;

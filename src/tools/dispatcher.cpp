@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 // The largest r with r * r <= n. The double estimate is corrected exactly,

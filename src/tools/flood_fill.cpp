@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 std::size_t floodFillStackPeak = 0;

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 namespace {

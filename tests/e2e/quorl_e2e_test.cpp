@@ -10,10 +10,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
+#include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
 #include "png_decode.h"
+#include "state/program_state.h"
 #include "x_session.h"
 
 namespace {

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 
 struct Plot {
     int x, y;

@@ -1,4 +1,5 @@
 #include "canvas_fixture.h"
+#include "commands/keyboard.h"
 #include "tools/tools.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "app/window_events.h"
+#include "commands/keyboard.h"
 #include <chrono>
 
 #include <GL/freeglut_std.h>

@@ -8,9 +8,11 @@
 #include <thread>
 #include <iostream>
 
-#include "app/program_state.h"
+#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "canvas/quantize.h"
+#include "commands/keyboard.h"
+#include "state/program_state.h"
 #include "tools/tools.h"
 
 namespace {

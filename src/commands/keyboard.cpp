@@ -1,7 +1,9 @@
+#include "commands/keyboard.h"
+
 #include <iostream>
 
-#include "app/program_state.h"
 #include "canvas/pixel_grid.h"
+#include "state/program_state.h"
 
 static void selectMode(DrawMode mode, const char* message) {
     std::cout << message;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "canvas/color.h"
+#include "state/color.h"
 
 enum DrawMode {
     MODE_POINT = 0,
@@ -45,19 +45,6 @@ extern ProgramState programState;
 // Colours selected by the digit keys.
 extern const std::array<Color, 10> palette;
 
-// Window callbacks. mouse and motion take window coordinates, origin at the
-// top left; button and state are GLUT's codes.
-void display();
-void reshape(int width, int height);
-void mouse(int button, int state, int x, int y);
-void motion(int x, int y);
-void keyboard(unsigned char key, int x, int y);
-
 // What the Q key does: the window program exits with status 1 (quit.cpp);
 // a headless build links its own version, which sets quitRequested.
 void quitProgram();
-
-// The grid coordinate of a window coordinate: truncation toward zero, rows
-// counted from the bottom.
-int gridColumnAt(int windowX);
-int gridRowAt(int windowY);
