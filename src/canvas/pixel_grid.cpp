@@ -1,5 +1,6 @@
 #include "canvas/pixel_grid.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "state/program_state.h"
@@ -34,4 +35,12 @@ long long visibleRows() { return cellsCovering(programState.windowHeight); }
 
 bool gridPixelVisible(long long x, long long y) {
     return x >= 0 && y >= 0 && x < visibleCols() && y < visibleRows();
+}
+
+void windowShrankTo(int width, int height) {
+    ProgramState& s = programState;
+    s.windowWidth = std::min(s.windowWidth, width);
+    s.windowHeight = std::min(s.windowHeight, height);
+    s.gridCols = s.windowWidth / s.pixelSize;
+    s.gridRows = s.windowHeight / s.pixelSize;
 }

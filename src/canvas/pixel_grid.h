@@ -45,3 +45,9 @@ long long samplePoint(int gridCoordinate);
 long long visibleCols();
 long long visibleRows();
 bool gridPixelVisible(long long x, long long y);
+
+// The window was made smaller while a callback is still drawing (reshape
+// comes only after it returns): the grid shrinks with it at once, so that no
+// tool reads or walks beyond the window it still has. Growth waits for
+// reshape.
+void windowShrankTo(int width, int height);

@@ -26,6 +26,8 @@ void floodFill(int x, int y) {
         floodFillStackPeak = std::max(floodFillStackPeak, stack.size());
         const auto [px, py] = stack.back();
         stack.pop_back();
+        // The grid shrinks under a running fill when the window is made smaller.
+        if (px >= s.gridCols || py >= s.gridRows) continue;
         if (!pixelHasColor(px, py, seed)) continue;  // filled meanwhile
         setPixel(px, py, fill);
         int left = px;

@@ -14,72 +14,12 @@
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
+#include "model.h"
 #include "png_decode.h"
 #include "state/program_state.h"
 #include "x_session.h"
 
 namespace {
-
-// The program as the window runs it, on the in-memory frame buffer.
-struct Model {
-    explicit Model(const std::string& descriptor = "") {
-        programState = ProgramState{};
-        memoryFrameBuffer = MemoryFrameBuffer{};
-        programState.descriptorGiven = !descriptor.empty();
-        programState.descriptorPath = descriptor;
-        quietly([] {
-            reshape(640, 480);
-            display();
-        });
-    }
-    template <class F>
-    static void quietly(F f) {
-        testing::internal::CaptureStdout();
-        f();
-        testing::internal::GetCapturedStdout();
-    }
-    void click(int x, int y) {
-        quietly([&] {
-            mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);
-            mouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-        });
-    }
-    void drag(const std::vector<std::pair<int, int>>& path) {
-        quietly([&] {
-            mouse(GLUT_LEFT_BUTTON, GLUT_DOWN, path[0].first, path[0].second);
-            for (size_t i = 1; i < path.size(); ++i) motion(path[i].first, path[i].second);
-            mouse(GLUT_LEFT_BUTTON, GLUT_UP, path.back().first, path.back().second);
-        });
-    }
-    void key(char k) {
-        quietly([&] { keyboard(static_cast<unsigned char>(k), 0, 0); });
-    }
-    const std::vector<Rgb8>& image() const { return memoryFrameBuffer.pixels; }
-};
-
-// Where two images differ, as a short report.
-std::string differences(const std::vector<Rgb8>& window, const std::vector<Rgb8>& model, int width) {
-    if (window.size() != model.size())
-        return "sizes differ: " + std::to_string(window.size()) + " vs " + std::to_string(model.size());
-    std::string report;
-    size_t count = 0;
-    for (size_t i = 0; i < window.size(); ++i) {
-        if (window[i] == model[i]) continue;
-        if (++count <= 5)
-            report += " (" + std::to_string(i % width) + "," + std::to_string(i / width) + "): window " +
-                      std::to_string(window[i].r) + "/" + std::to_string(window[i].g) + "/" +
-                      std::to_string(window[i].b) + " model " + std::to_string(model[i].r) + "/" +
-                      std::to_string(model[i].g) + "/" + std::to_string(model[i].b);
-    }
-    return count ? std::to_string(count) + " pixels differ:" + report : "";
-}
-
-#define EXPECT_SAME_IMAGE(session, model) \
-    EXPECT_EQ(differences((session).imageWhenEqualTo((model).image()), (model).image(), 640), "")
-
-std::vector<Rgb8> blank(int width, int height) {
-    return std::vector<Rgb8>(static_cast<size_t>(width) * height, Rgb8{255, 255, 255});
-}
 
 const std::string RESIZED = "Screen resized to 640 480\n";
 

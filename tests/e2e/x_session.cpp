@@ -110,7 +110,7 @@ void QuorlSession::click(int x, int y) {
     XSync(display_, False);
 }
 
-void QuorlSession::drag(const std::vector<std::pair<int, int>>& path) {
+void QuorlSession::drag(const std::vector<std::pair<int, int>>& path, int pauseMilliseconds) {
     int rootX, rootY;
     Window child;
     for (size_t i = 0; i < path.size(); ++i) {
@@ -119,7 +119,7 @@ void QuorlSession::drag(const std::vector<std::pair<int, int>>& path) {
         XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
         if (i == 0) XTestFakeButtonEvent(display_, 1, True, CurrentTime);
         XSync(display_, False);
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));  // one disc per position
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMilliseconds));
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     XTestFakeButtonEvent(display_, 1, False, CurrentTime);

@@ -22,7 +22,9 @@ public:
     const std::string& output() const { return output_; }
 
     void click(int x, int y);  // window coordinates, origin at the top left
-    void drag(const std::vector<std::pair<int, int>>& path);
+    // A press, a motion to each further position (pausing between them) and a
+    // release.
+    void drag(const std::vector<std::pair<int, int>>& path, int pauseMilliseconds = 80);
     void key(char character);
     void resize(int width, int height);
 

@@ -34,6 +34,21 @@ TEST_F(FloodFillTest, BlankCanvasFillsEveryGridPixelAndNothingElse) {
     EXPECT_EQ(screenPixel(644, 100), (Rgb8{255, 255, 255}));
 }
 
+// The window made smaller while a fill runs: reshape comes only after it,
+// but the grid shrinks at once, and the fill ends with the smaller grid full.
+TEST_F(FloodFillTest, GridShrinkingUnderARunningFillEndsIt) {
+    programState.currentColor = BLUE;
+    memoryFrameBuffer.onPlot = [this](int x, int y, Color c) {
+        plots.push_back({x, y, c});
+        if (plots.size() == 5000) windowShrankTo(100, 61);
+    };
+    floodFill(0, 0);
+    EXPECT_EQ(programState.gridCols, 50);
+    EXPECT_EQ(programState.gridRows, 30);
+    EXPECT_EQ(pixelsOf(BLUE), 50u * 30u);
+    EXPECT_LT(plots.size(), 5000u + 50u * 30u);
+}
+
 TEST_F(FloodFillTest, FirstRunExtendsLeftThenRightThenPopsTheLastPush) {
     startProgram(10, 6);  // a 5 x 3 grid
     programState.currentColor = RED;
