@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file) return 0;  // fmemopen refuses an empty buffer
     playDescriptorFile(file);
     std::rewind(file);
-    checkDescriptor(file);
+    TokenReader in(file);
+    checkDescriptor(in, CheckedCanvas{}, [](const Finding&) {});
     std::fclose(file);
     return 0;
 }

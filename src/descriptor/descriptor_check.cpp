@@ -2,42 +2,28 @@
 // words what the player will skip or where it will stop.
 #include "descriptor/descriptor_check.h"
 
+#include <algorithm>
 #include <cctype>
 
+#include "descriptor/printable.h"
 #include "descriptor/records.h"
-#include "descriptor/token_reader.h"
 
 namespace {
 
-struct Checker {
-    explicit Checker(std::FILE* file) : in(file) {}
-    TokenReader in;
-    std::vector<Finding> findings;
-    int lineAfterY = 0;  // numbers here look like more pairs of the Y record before
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 
-    void report(int line, int column, std::string message) {
-        findings.push_back({line, column, std::move(message)});
-    }
-    void reportHere(std::string message) { report(in.startLine, in.startColumn, std::move(message)); }
-
-    std::string quoted(const std::string& token) const {
-        return "\"" + token + (token.size() == LONGEST_TOKEN_KEPT ? "...\"" : "\"");
-    }
-
-    // The word where a number was expected, read for the message.
-    std::string wordHere() {
-        std::string word;
-        const int line = in.startLine, column = in.startColumn;
-        readToken(in, word);
-        in.startLine = line, in.startColumn = column;
-        return word;
-    }
-
-    void skippedToken(const std::string& token);
-    bool checkRecord(const Record& record, int line, int column);
-    void checkRestOfLine();
-    std::string unreadable(IntRead result, const std::string& consequence);
+// A rectangle of grid pixels, inclusive, in 64 bits: records reach far.
+struct Box {
+    long long left, bottom, right, top;
 };
+
+bool overlap(Box a, Box b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+std::string quoted(const std::string& token, bool cut) {
+    return "\"" + printable(token) + (cut ? "...\"" : "\"");
+}
 
 bool looksLikeNumber(const std::string& token) {
     size_t i = token[0] == '+' || token[0] == '-' ? 1 : 0;
@@ -49,56 +35,159 @@ std::string upper(std::string token) {
     return token;
 }
 
-void Checker::skippedToken(const std::string& token) {
+// What a COLOR record's key does when it is not a digit; empty for a digit.
+std::string keyEffect(unsigned char key) {
+    switch (std::tolower(key)) {
+        case 'a': return "it selects the airbrush mode";
+        case 'b': return "it switches the pixel size and clears the canvas";
+        case 'c': return "it selects the circle mode";
+        case 'd': return "it switches the per-pixel delay";
+        case 'f': return "it selects the flood-fill mode";
+        case 'l': return "it selects the line mode";
+        case 'p': return "it selects the point mode";
+        case 'r': return "it selects the rectangle mode";
+        case 'x': return "it clears the canvas";
+        case 'y': return "it selects the polyline mode";
+        default: return "it does nothing at all";
+    }
+}
+
+class Checker {
+public:
+    Checker(TokenReader& reader, const CheckedCanvas& canvas, const std::function<void(const Finding&)>& report)
+        : in(reader), width(canvas.width), height(canvas.height), pixelSize(canvas.pixelSize), report(report) {}
+    void run();
+
+private:
+    TokenReader& in;
+    int width, height, pixelSize;  // the pixel size follows COLOR records that press B
+    const std::function<void(const Finding&)>& report;
+    long long lineAfterY = 0;  // numbers here look like more pairs of the Y record before
+
+    void emit(long long line, long long column, Severity severity, std::string message) {
+        report(Finding{line, column, severity, std::move(message)});
+    }
+    void warnHere(std::string message) { emit(in.startLine, in.startColumn, Severity::WARNING, std::move(message)); }
+    void errorHere(std::string message) { emit(in.startLine, in.startColumn, Severity::ERROR, std::move(message)); }
+
+    std::string wordHere();
+    std::string unreadable(IntRead result, const std::string& consequence);
+    void skippedToken(const std::string& token, bool cut);
+    bool checkRecord(const Record& record, long long line, long long column);
+    void checkColor(int n, long long line, long long column);
+    void checkVisible(const Record& record, const int* a, long long line, long long column);
+    void checkRestOfLine();
+};
+
+// The word where a number was expected, read for the message.
+std::string Checker::wordHere() {
+    std::string word;
+    const long long line = in.startLine, column = in.startColumn;
+    readToken(in, word);
+    in.startLine = line, in.startColumn = column;
+    return quoted(word, in.tokenCut);
+}
+
+std::string Checker::unreadable(IntRead result, const std::string& consequence) {
+    if (result == IntRead::TOO_LARGE)
+        return "number " + in.numberText + (in.numberCut ? "..." : "") + " does not fit in 32 bits: " + consequence;
+    return wordHere() + " is not a number: " + consequence;
+}
+
+void Checker::skippedToken(const std::string& token, bool cut) {
     if (looksLikeNumber(token)) {
         if (in.startLine == lineAfterY)
-            reportHere("number " + quoted(token) +
-                       " is on the line after a Y record: only pairs on the Y record's own line belong to it, "
-                       "so it is skipped");
+            warnHere("number " + quoted(token, cut) +
+                     " is on the line after a Y record: only pairs on the Y record's own line belong to it, "
+                     "so it is skipped");
         else
-            reportHere("number " + quoted(token) + " does not belong to any record and is skipped");
+            warnHere("number " + quoted(token, cut) + " does not belong to any record and is skipped");
         return;
     }
-    if (findRecord(upper(token))) {
-        reportHere(quoted(token) + " is skipped: keywords are upper case (" + quoted(upper(token)) + ")");
+    if (findRecord(upper(token)) && !cut) {
+        warnHere(quoted(token, cut) + " is skipped: keywords are upper case (" + quoted(upper(token), false) + ")");
         return;
     }
     for (const Record& record : RECORDS) {
         const std::string keyword = record.keyword;
         if (token.size() > keyword.size() && token.compare(0, keyword.size(), keyword) == 0 &&
             looksLikeNumber(token.substr(keyword.size()))) {
-            reportHere(quoted(token) + " is skipped: a keyword needs white space before its numbers");
+            warnHere(quoted(token, cut) + " is skipped: a keyword needs white space before its numbers");
             return;
         }
     }
-    reportHere("unknown word " + quoted(token) + " is skipped");
+    warnHere("unknown word " + quoted(token, cut) + " is skipped");
 }
 
-std::string Checker::unreadable(IntRead result, const std::string& consequence) {
-    if (result == IntRead::TOO_LARGE) return "number " + in.numberText + " does not fit in 32 bits: " + consequence;
-    return quoted(wordHere()) + " is not a number: " + consequence;
+void Checker::checkColor(int n, long long line, long long column) {
+    const unsigned char key = colorKey(n);
+    if (key >= '0' && key <= '9') return;
+    const std::string record = "COLOR " + std::to_string(n);
+    if (key == 'q' || key == 'Q') {
+        emit(line, column, Severity::ERROR, record + " presses Q: the program quits here");
+        return;
+    }
+    emit(line, column, Severity::WARNING,
+         record + " selects no colour (0 to 9 do): " + keyEffect(key));
+    if (std::tolower(key) == 'b') pixelSize = pixelSize == 2 ? 8 : 2;
+}
+
+// Records whose every pixel falls outside the canvas show nothing.
+void Checker::checkVisible(const Record& record, const int* a, long long line, long long column) {
+    const long long cols = width / pixelSize, rows = height / pixelSize;
+    const Box visible{0, 0, (width + pixelSize - 1) / pixelSize - 1, (height + pixelSize - 1) / pixelSize - 1};
+    const Box grid{0, 0, cols - 1, rows - 1};
+    bool shows = true;
+    switch (record.mode) {
+        case MODE_POINT: shows = overlap({a[0], a[1], a[0], a[1]}, visible); break;
+        case MODE_LINE:
+        case MODE_RECTANGLE:
+            shows = overlap({std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])},
+                            visible);
+            break;
+        case MODE_CIRCLE: {
+            const long long r = a[2] < 0 ? -static_cast<long long>(a[2]) : a[2];
+            shows = overlap({a[0] - r, a[1] - r, a[0] + r, a[1] + r}, visible);
+            break;
+        }
+        case MODE_FLOODFILL: shows = overlap({a[0], a[1], a[0], a[1]}, grid); break;
+        case MODE_AIRBRUSH: {
+            // A disc changes the grid pixels closer than 7 to its centre.
+            const long long dx = std::max({0LL, grid.left - a[0], a[0] - grid.right});
+            const long long dy = std::max({0LL, grid.bottom - a[1], a[1] - grid.top});
+            shows = cols > 0 && rows > 0 && dx < 7 && dy < 7 && dx * dx + dy * dy < 49;
+            break;
+        }
+        case MODE_POLYLINE: break;  // its corners join records on other lines
+    }
+    if (!shows)
+        emit(line, column, Severity::WARNING,
+             "the \"" + std::string(record.keyword) + "\" record lies wholly outside the " + std::to_string(cols) +
+                 "x" + std::to_string(rows) + " canvas: it changes no pixel");
 }
 
 // False when the record ends the replay.
-bool Checker::checkRecord(const Record& record, int line, int column) {
-    const std::string name = quoted(record.keyword);
+bool Checker::checkRecord(const Record& record, long long line, long long column) {
+    const std::string name = quoted(record.keyword, false);
     int values[4];
     for (int i = 0; i < record.argumentCount; ++i) {
         const IntRead result = readInt(in, values[i]);
         if (result == IntRead::OK) continue;
         if (result == IntRead::FILE_END) {
-            report(line, column, name + " needs " + std::to_string(record.argumentCount) +
-                                     " numbers but the file ends after " + std::to_string(i) +
-                                     ": the record is not drawn");
+            emit(line, column, Severity::ERROR,
+                 name + " needs " + std::to_string(record.argumentCount) + " numbers but the file ends after " +
+                     std::to_string(i) + ": the record is not drawn");
         } else {
-            reportHere(unreadable(result, "the replay ends here and the " + name + " record is not drawn"));
+            errorHere(unreadable(result, "the replay ends here and the " + name + " record is not drawn"));
         }
         return false;
     }
-    if (record.modeKey == 0 && (colorKey(values[0]) == 'q' || colorKey(values[0]) == 'Q')) {
-        report(line, column, "COLOR " + std::to_string(values[0]) + " presses Q: the program quits here");
-        return false;
+    if (record.modeKey == 0) {
+        checkColor(values[0], line, column);
+        const unsigned char key = colorKey(values[0]);
+        return key != 'q' && key != 'Q';
     }
+    checkVisible(record, values, line, column);
     if (record.modeKey == 'Y') checkRestOfLine();
     return true;
 }
@@ -108,16 +197,17 @@ void Checker::checkRestOfLine() {
     for (;;) {
         IntRead result = readInt(in, x, true);
         if (result == IntRead::OK) {
-            const int line = in.startLine, column = in.startColumn;
+            const long long line = in.startLine, column = in.startColumn;
             result = readInt(in, y, true);
             if (result == IntRead::LINE_END || result == IntRead::FILE_END) {
-                report(line, column, "the Y record's last pair is incomplete: " + std::to_string(x) + " is ignored");
+                emit(line, column, Severity::WARNING,
+                     "the Y record's last pair is incomplete: " + std::to_string(x) + " is ignored");
                 break;
             }
         }
         if (result == IntRead::LINE_END || result == IntRead::FILE_END) break;
         if (result != IntRead::OK) {
-            reportHere(unreadable(result, "the rest of the Y record's line is skipped"));
+            warnHere(unreadable(result, "the rest of the Y record's line is skipped"));
             break;
         }
     }
@@ -125,18 +215,28 @@ void Checker::checkRestOfLine() {
     lineAfterY = in.line;
 }
 
-}  // namespace
-
-std::vector<Finding> checkDescriptor(std::FILE* file) {
-    Checker checker(file);
+void Checker::run() {
     std::string token;
-    while (readToken(checker.in, token) && token != "END") {
+    bool first = true;
+    while (readToken(in, token) && token != "END") {
         const Record* record = findRecord(token);
-        if (!record) {
-            checker.skippedToken(token);
-        } else if (!checker.checkRecord(*record, checker.in.startLine, checker.in.startColumn)) {
+        if (first && !record && token.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0) {
+            const std::string word = token.substr(BYTE_ORDER_MARK.size());
+            warnHere(word.empty() ? "the file starts with a byte-order mark, which is skipped"
+                                  : "the file starts with a byte-order mark, so its first word is not " +
+                                        printable(word) + (in.tokenCut ? "..." : "") + ": it is skipped");
+        } else if (!record) {
+            skippedToken(token, in.tokenCut);
+        } else if (!checkRecord(*record, in.startLine, in.startColumn)) {
             break;
         }
+        first = false;
     }
-    return std::move(checker.findings);
+}
+
+}  // namespace
+
+void checkDescriptor(TokenReader& in, const CheckedCanvas& canvas,
+                     const std::function<void(const Finding&)>& report) {
+    Checker(in, canvas, report).run();
 }

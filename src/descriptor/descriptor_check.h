@@ -1,15 +1,28 @@
 #pragma once
 
-#include <cstdio>
+#include <functional>
 #include <string>
-#include <vector>
 
-// What the player will do with a descriptor that it does not simply draw:
-// every token it skips and every record that ends the replay early.
+#include "descriptor/token_reader.h"
+
+// What the player will do with a descriptor that it does not simply draw.
+// Errors end the replay early; warnings are skipped tokens and records that
+// are probably not meant (a COLOR that presses some other key, a shape that
+// cannot show a single pixel).
+enum class Severity { WARNING, ERROR };
+
 struct Finding {
-    int line, column;
-    std::string message;
+    long long line, column;
+    Severity severity;
+    std::string message;  // safe to print: bytes from the file are escaped
 };
 
-// Reads the file to its end (or to END) without drawing anything.
-std::vector<Finding> checkDescriptor(std::FILE* file);
+// The window the replay is judged for: which records can show a pixel.
+struct CheckedCanvas {
+    int width = 640, height = 480, pixelSize = 2;
+};
+
+// Reads to the end of the file, to END or to where the replay would stop,
+// without drawing, and hands each finding to report as soon as it is found.
+void checkDescriptor(TokenReader& in, const CheckedCanvas& canvas,
+                     const std::function<void(const Finding&)>& report);

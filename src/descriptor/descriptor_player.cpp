@@ -1,5 +1,9 @@
 #include "descriptor/descriptor_player.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -53,23 +57,41 @@ bool playRecord(TokenReader& in, const Record& record) {
 
 }  // namespace
 
-void playDescriptorFile(std::FILE* file) {
+bool playDescriptorFile(std::FILE* file, long long limit) {
     programState.replayingDescriptor = true;
-    TokenReader in(file);
+    TokenReader in(file, limit);
     std::string token;
     while (!programState.quitRequested && readToken(in, token) && token != "END") {
         const Record* record = findRecord(token);
         if (record && !playRecord(in, *record)) break;
     }
     programState.replayingDescriptor = false;
+    return !moreThanLimit(in);
+}
+
+// Only a regular file can be replayed again at every redisplay. Opening
+// without blocking keeps a FIFO with no writer from holding the program.
+static std::FILE* openRegularFile(const std::string& path, long long& size) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    std::FILE* file = nullptr;
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) file = fdopen(fd, "r");
+    if (!file) {
+        close(fd);
+        return nullptr;
+    }
+    size = info.st_size;
+    return file;
 }
 
 void playDescriptor(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    long long size = 0;
+    std::FILE* file = openRegularFile(path, size);
     if (!file) {
         std::cout << "Failed to open file: " << path << std::endl;
         return;
     }
-    playDescriptorFile(file);
+    playDescriptorFile(file, size);  // a file that grows meanwhile cannot make the replay endless
     std::fclose(file);
 }

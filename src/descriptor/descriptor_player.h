@@ -3,11 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "descriptor/token_reader.h"
+
 // Replays a descriptor file onto the canvas through the keyboard commands
 // and the tool dispatcher, with the per-pixel delay suppressed. A file that
-// cannot be opened is reported on standard output.
+// cannot be opened, or that is no regular file (a device, a FIFO, a
+// folder), is reported on standard output. It is read up to the size it had
+// when it was opened.
 void playDescriptor(const std::string& path);
 
-// Replays from a file already open, up to its end, an END record, an
-// unreadable argument or a Q key that does not end the process.
-void playDescriptorFile(std::FILE* file);
+// Replays from a file already open, up to its end (or limit bytes, unless
+// limit is TokenReader::NO_LIMIT), an END record, an unreadable argument or
+// a Q key that does not end the process. False when the replay reached the
+// limit and the file goes on past it.
+bool playDescriptorFile(std::FILE* file, long long limit = TokenReader::NO_LIMIT);

@@ -1,16 +1,27 @@
 #include "descriptor/token_reader.h"
 
-#include <cctype>
+#include <algorithm>
 #include <climits>
 
+// Refills the buffer with at most bytesLeft bytes; false at the end.
+static bool refill(TokenReader& in) {
+    if (in.bufferPos < in.bufferEnd) return true;
+    size_t wanted = in.buffer.size();
+    if (in.bytesLeft != TokenReader::NO_LIMIT) wanted = static_cast<size_t>(std::min<long long>(in.bytesLeft, wanted));
+    in.bufferPos = 0;
+    in.bufferEnd = wanted == 0 ? 0 : std::fread(in.buffer.data(), 1, wanted, in.file);
+    if (in.bytesLeft != TokenReader::NO_LIMIT) in.bytesLeft -= static_cast<long long>(in.bufferEnd);
+    return in.bufferEnd > 0;
+}
+
 static int peek(TokenReader& in) {
-    const int c = std::getc(in.file);
-    if (c != EOF) std::ungetc(c, in.file);
-    return c;
+    if (!refill(in)) return EOF;
+    return static_cast<unsigned char>(in.buffer[in.bufferPos]);
 }
 
 static int next(TokenReader& in) {
-    const int c = std::getc(in.file);
+    if (!refill(in)) return EOF;
+    const int c = static_cast<unsigned char>(in.buffer[in.bufferPos++]);
     if (c == '\n') {
         ++in.line;
         in.column = 1;
@@ -20,7 +31,8 @@ static int next(TokenReader& in) {
     return c;
 }
 
-static bool isSpace(int c) { return c != EOF && std::isspace(static_cast<unsigned char>(c)); }
+// The white space of the C locale, as a stream's >> skips it.
+static bool isSpace(int c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 static bool isDigit(int c) { return c >= '0' && c <= '9'; }
 
 // Skips white space, stopping in front of a line break when asked to.
@@ -35,11 +47,13 @@ static void markStart(TokenReader& in) {
 
 bool readToken(TokenReader& in, std::string& token) {
     token.clear();
+    in.tokenCut = false;
     skipSpace(in, false);
     markStart(in);
     while (peek(in) != EOF && !isSpace(peek(in))) {
         const int c = next(in);
         if (token.size() < LONGEST_TOKEN_KEPT) token.push_back(static_cast<char>(c));
+        else in.tokenCut = true;
     }
     return !token.empty();
 }
@@ -50,6 +64,7 @@ IntRead readInt(TokenReader& in, int& value, bool stopAtLineEnd) {
     if (peek(in) == EOF) return IntRead::FILE_END;
     if (peek(in) == '\n') return IntRead::LINE_END;
     in.numberText.clear();
+    in.numberCut = false;
     bool negative = false;
     if (peek(in) == '+' || peek(in) == '-') negative = next(in) == '-';
     if (!isDigit(peek(in))) return IntRead::NOT_A_NUMBER;
@@ -59,6 +74,7 @@ IntRead readInt(TokenReader& in, int& value, bool stopAtLineEnd) {
     while (isDigit(peek(in))) {
         const int digit = next(in);
         if (in.numberText.size() < 16) in.numberText.push_back(static_cast<char>(digit));
+        else in.numberCut = true;
         magnitude = magnitude * 10 + (digit - '0');
         if (magnitude > static_cast<long long>(INT_MAX) + 1) {
             overflow = true;
@@ -75,4 +91,12 @@ void skipLine(TokenReader& in) {
     int c;
     do c = next(in);
     while (c != '\n' && c != EOF);
+}
+
+bool moreThanLimit(TokenReader& in) {
+    if (in.bytesLeft != 0 || in.bufferPos < in.bufferEnd) return false;
+    const int c = std::getc(in.file);
+    if (c == EOF) return false;
+    std::ungetc(c, in.file);
+    return true;
 }

@@ -2,18 +2,29 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // Reads a descriptor's tokens and integers from an open file, as a C++
-// stream's >> would, but in constant memory however long a token or line is.
+// stream's >> would, but in constant memory however long a token or line is,
+// and never more than a given number of bytes.
 struct TokenReader {
-    explicit TokenReader(std::FILE* source) : file(source) {}
+    explicit TokenReader(std::FILE* source, long long limit = NO_LIMIT) : file(source), bytesLeft(limit) {}
+    static constexpr long long NO_LIMIT = -1;
     std::FILE* file;
-    int line = 1;  // of the next character to be read
-    int column = 1;
-    int startLine = 1;  // where the last token or number began
-    int startColumn = 1;
+    long long bytesLeft;  // not yet taken into the buffer; NO_LIMIT for no limit
+    std::vector<char> buffer = std::vector<char>(1 << 16);
+    size_t bufferPos = 0, bufferEnd = 0;
+    long long line = 1;   // of the next character to be read
+    long long column = 1;
+    long long startLine = 1;  // where the last token or number began
+    long long startColumn = 1;
+    bool tokenCut = false;   // the last token was longer than what was kept of it
     std::string numberText;  // the last number read, its first 16 characters
+    bool numberCut = false;  // numberText holds only the start of a longer number
 };
+
+// True when the file goes on past the reader's limit.
+bool moreThanLimit(TokenReader& in);
 
 // The longest token kept whole; no keyword is longer.
 inline constexpr std::size_t LONGEST_TOKEN_KEPT = 8;

@@ -1,6 +1,8 @@
 // quorl-render: replays a descriptor as the window's first redisplay would,
 // on the in-memory frame buffer, and writes a PNG, checks the file or traces
 // every plot.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,8 +13,13 @@
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
-#include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
+#include "descriptor/printable.h"
+#include "render/check_files.h"
+#include "render/input_file.h"
+#include "render/messages.h"
+#include "render/options.h"
+#include "render/output_file.h"
 #include "render/png_file.h"
 #include "state/program_state.h"
 
@@ -22,117 +29,37 @@ void quitProgram() { programState.quitRequested = true; }
 namespace {
 
 const char* const HELP =
-    "Usage: quorl-render FILE -o IMAGE.png [--size WxH] [--pixel-size 2|8]\n"
-    "       quorl-render FILE --trace [--size WxH] [--pixel-size 2|8] [-o IMAGE.png]\n"
-    "       quorl-render FILE --check\n"
+    "Usage: quorl-render [OPTION]... FILE -o IMAGE.png\n"
+    "       quorl-render [OPTION]... FILE --trace\n"
+    "       quorl-render --check [OPTION]... FILE...\n"
     "\n"
     "Replays the descriptor FILE as quorl's window shows it on its first redisplay\n"
     "(640x480, pixel size 2, white canvas, black, point mode), without a window.\n"
+    "FILE may be - for standard input.\n"
     "\n"
-    "  -o IMAGE.png      write the window's image as a PNG; - for standard output\n"
-    "  --size WxH        the window size in screen pixels (default 640x480)\n"
-    "  --pixel-size N    2 or 8 screen pixels per grid pixel (default 2)\n"
-    "  --trace           one line per plotted grid pixel on standard output:\n"
-    "                    x y r g b, the colour as 8-bit levels, in plotting order\n"
-    "  --check           report what the replay would skip or where it would stop,\n"
-    "                    as file:line:column: message; exit 0 when clean, 1 with\n"
-    "                    findings, 2 when the file cannot be read\n"
-    "  --help            this text\n"
+    "  -o, --output=IMAGE   write the window's image as a PNG; - for standard output\n"
+    "      --size=WxH       the window size in screen pixels (default 640x480)\n"
+    "      --pixel-size=N   2 or 8 screen pixels per grid pixel (default 2)\n"
+    "      --trace          one line per plotted grid pixel on standard output:\n"
+    "                       x y r g b, the colour as 8-bit levels, in plotting order\n"
+    "      --check          report what each replay would skip or where it would\n"
+    "                       stop, as FILE:LINE:COLUMN: error|warning: message\n"
+    "      --max-findings=N show at most N findings per file (default 1000; 0: all)\n"
+    "      --verbose        show the replay's mode messages on standard error\n"
+    "  -h, --help           this text\n"
+    "      --version        the version\n"
     "\n"
-    "Mode messages of the replay go to standard error.\n";
-
-constexpr int MAX_SIDE = 16384;
-
-struct Options {
-    std::string descriptor, output;
-    bool haveDescriptor = false, haveOutput = false;
-    int width = 640, height = 480, pixelSize = 2;
-    bool check = false, trace = false, help = false;
-};
-
-int fail(const std::string& message, int status = 2) {
-    std::cerr << "quorl-render: " << message << "\n";
-    return status;
-}
-
-bool parseSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0, used = 0;
-    if (std::sscanf(text.c_str(), "%dx%d%n", &w, &h, &used) != 2 || used != static_cast<int>(text.size()))
-        return false;
-    if (w < 1 || h < 1 || w > MAX_SIDE || h > MAX_SIDE) return false;
-    width = w, height = h;
-    return true;
-}
-
-// An empty string when the options are sound, otherwise what is wrong.
-std::string parse(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= argc) return false;
-            into = argv[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--check") {
-            o.check = true;
-        } else if (a == "--trace") {
-            o.trace = true;
-        } else if (a == "-o") {
-            if (!value(o.output)) return "-o needs a file name (or - for standard output)";
-            o.haveOutput = true;
-        } else if (a == "--size") {
-            if (!value(v) || !parseSize(v, o.width, o.height))
-                return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_SIDE);
-        } else if (a == "--pixel-size") {
-            if (!value(v) || (v != "2" && v != "8")) return "--pixel-size is 2 or 8";
-            o.pixelSize = v[0] - '0';
-        } else if (a.size() > 1 && a[0] == '-') {
-            return "unknown option " + a;
-        } else if (o.haveDescriptor) {
-            return "one descriptor file at a time";
-        } else {
-            o.descriptor = a;
-            o.haveDescriptor = true;
-        }
-    }
-    if (o.help) return "";
-    if (!o.haveDescriptor) return "no descriptor file given";
-    if (o.check && (o.trace || o.haveOutput)) return "--check draws nothing: it takes no -o or --trace";
-    if (!o.check && !o.trace && !o.haveOutput) return "nothing to do: give -o IMAGE.png, --trace or --check";
-    if (o.trace && o.output == "-") return "--trace writes to standard output: the image needs a file";
-    return "";
-}
-
-std::FILE* openDescriptor(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "r");
-    if (!file) error = std::strerror(errno);
-    return file;
-}
-
-int check(const Options& o) {
-    std::string error;
-    std::FILE* file = openDescriptor(o.descriptor, error);
-    if (!file) return fail("cannot open " + o.descriptor + ": " + error);
-    const std::vector<Finding> findings = checkDescriptor(file);
-    const bool unreadable = std::ferror(file);
-    std::fclose(file);
-    if (unreadable) return fail("cannot read " + o.descriptor);
-    for (const Finding& f : findings)
-        std::cerr << o.descriptor << ":" << f.line << ":" << f.column << ": " << f.message << "\n";
-    return findings.empty() ? 0 : 1;
-}
+    "Exit status: 0 on success (--check: no findings), 1 when --check has\n"
+    "findings, 2 when a file cannot be read or written or the options are wrong.\n";
 
 // The program at start-up, in a window of the given size.
 void startProgram(const Options& o) {
-    std::streambuf* console = std::cout.rdbuf(nullptr);  // the window's own messages
+    std::cout.rdbuf(nullptr);  // the window's own messages
     setPointSize(programState.pixelSize);
     reshape(o.width, o.height);
     if (o.pixelSize != programState.pixelSize) keyboard('b', 0, 0);
     std::cout.clear();
-    std::cout.rdbuf(console);
+    std::cout.rdbuf(o.verbose ? std::cerr.rdbuf() : nullptr);  // standard output is for the image or the trace
 }
 
 void tracePlot(int x, int y, Color color) {
@@ -140,34 +67,66 @@ void tracePlot(int x, int y, Color color) {
     std::printf("%d %d %d %d %d\n", x, y, level.r, level.g, level.b);
 }
 
-int render(const Options& o) {
+// Replays the descriptor onto the in-memory window; 0, or 2 when it could
+// not be read whole.
+int replay(const Options& o) {
+    const std::string& path = o.descriptors[0];
+    const std::string name = printable(inputName(path));
     std::string error;
-    std::FILE* file = openDescriptor(o.descriptor, error);
-    if (!file) return fail("cannot open " + o.descriptor + ": " + error);
+    std::FILE* file = openInput(path, error);
+    if (!file) return failWith(name + ": " + error);
     startProgram(o);
     if (o.trace) memoryFrameBuffer.onPlot = tracePlot;
-    std::cout.rdbuf(std::cerr.rdbuf());  // keep standard output for the image or the trace
     clearCanvas();
-    playDescriptorFile(file);
-    const bool unreadable = std::ferror(file);
-    std::fclose(file);
-    if (unreadable) return fail("cannot read " + o.descriptor);
-    if (o.trace && (std::fflush(stdout) != 0 || std::ferror(stdout))) return fail("cannot write the trace");
-    if (!o.haveOutput) return 0;
-    if (o.output == "-") return writePng(stdout) ? 0 : fail("cannot write the image to standard output");
-    if (!writePngFile(o.output, error)) return fail("cannot write " + o.output + ": " + error);
+    errno = 0;
+    const bool whole = playDescriptorFile(file, MAX_INPUT_BYTES);
+    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
+    closeInput(file);
+    if (readError) return failWith(name + ": " + std::strerror(readError));
+    if (!whole) return failWith(name + ": larger than " + std::string(MAX_INPUT_TEXT) + ": not read past it");
     return 0;
+}
+
+int writeImage(OutputFile& out) {
+    const std::string name = out.standardOutput ? "standard output" : printable(out.path);
+    std::string error;
+    errno = 0;
+    if (!writePng(out.stream)) {
+        const int code = errno ? errno : EIO;
+        abandonOutput(out);
+        return failWith(name + ": " + std::strerror(code));
+    }
+    if (!finishOutput(out, error)) return failWith(name + ": " + error);
+    return 0;
+}
+
+int render(const Options& o) {
+    OutputFile out;
+    if (o.haveOutput) {
+        const std::string problem = pngNameProblem(o.output);
+        if (!problem.empty()) return failWith(printable(o.output) + ": " + problem);
+        if (o.output == "-" && isatty(STDOUT_FILENO))
+            return failWith("standard output is a terminal: no PNG is written there (redirect it, or give -o FILE)");
+        std::string error;
+        // Opened first, so that a refused output costs no replay.
+        if (!openOutput(o.output, out, error)) return failWith(printable(o.output) + ": " + error);
+    }
+    const int status = replay(o);
+    if (status != 0 || !o.haveOutput) {
+        if (o.haveOutput) abandonOutput(out);
+        return status;
+    }
+    return writeImage(out);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    removeTemporaryOnSignals();
     Options options;
-    const std::string problem = parse(argc, argv, options);
-    if (options.help) {
-        std::cout << HELP;
-        return 0;
-    }
-    if (!problem.empty()) return fail(problem + " (see --help)");
-    return options.check ? check(options) : render(options);
+    const std::string problem = parseOptions(argc, argv, options);
+    if (options.help) return say(HELP);
+    if (options.version) return say("quorl-render " QUORL_VERSION "\n");
+    if (!problem.empty()) return finalStatus(failWith(problem + " (see --help)"));
+    return finalStatus(options.check ? checkFiles(options) : render(options));
 }

@@ -1,15 +1,34 @@
 #include "render/png_file.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "canvas/memory_frame_buffer.h"
+
+namespace {
+
+const char* const OTHER_IMAGE_TYPES[] = {".jpg", ".jpeg", ".gif", ".webp", ".bmp", ".tif", ".tiff", ".ppm",
+                                         ".pgm", ".pbm", ".pnm", ".svg", ".ico", ".avif", ".heic", ".jxl",
+                                         ".tga", ".xpm", ".xwd", ".pcx", ".apng", ".exr", ".hdr"};
+
+std::string lowerExtension(const std::string& path) {
+    const size_t slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension;
+}
+
+}  // namespace
+
+std::string pngNameProblem(const std::string& path) {
+    const std::string extension = lowerExtension(path);
+    for (const char* other : OTHER_IMAGE_TYPES)
+        if (extension == other)
+            return "cannot write " + extension.substr(1) + " images: -o writes PNG (a name ending in .png, or "
+                   "with no extension)";
+    return "";
+}
 
 bool writePng(std::FILE* out) {
     const MemoryFrameBuffer& fb = memoryFrameBuffer;
@@ -24,28 +43,4 @@ bool writePng(std::FILE* out) {
     const int ok = png_image_write_to_stdio(&image, out, 0, fb.pixels.data(), stride, nullptr);
     png_image_free(&image);
     return ok != 0 && std::fflush(out) == 0 && !std::ferror(out);
-}
-
-bool writePngFile(const std::string& path, std::string& error) {
-    std::string temporary = path + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
-    if (descriptor < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    // mkstemp makes the file private; give it the mode a new file gets here.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(descriptor, 0666 & ~mask);
-    std::FILE* out = fdopen(descriptor, "wb");
-    errno = 0;
-    bool ok = out && writePng(out);
-    if (out ? std::fclose(out) != 0 : close(descriptor) != 0) ok = false;
-    if (!ok) error = errno ? std::strerror(errno) : "cannot write the image";
-    if (ok && std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) std::remove(temporary.c_str());
-    return ok;
 }

@@ -15,89 +15,16 @@
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
 #include "png_decode.h"
+#include "render_fixture.h"
 #include "state/program_state.h"
 
-extern char** environ;
-
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class RenderTest : public testing::Test {
-protected:
-    fs::path dir = fs::path(testing::TempDir()) / "quorl_render_test";
-
-    void SetUp() override {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path write(const std::string& name, const std::string& text) {
-        std::ofstream(dir / name, std::ios::binary) << text;
-        return dir / name;
-    }
-
-    Outcome run(std::vector<std::string> args) {
-        args.insert(args.begin(), QUORL_RENDER);
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid;
-        int status = -1;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) waitpid(pid, &status, 0);
-        posix_spawn_file_actions_destroy(&actions);
-        Outcome r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        fs::remove(out);
-        fs::remove(err);
-        return r;
-    }
-
-    // Every file left in the test folder, descriptors aside.
-    std::vector<std::string> leftovers() {
-        std::vector<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().extension() != ".desc") names.push_back(e.path().filename().string());
-        return names;
-    }
-};
-
-// The in-memory window after the first redisplay of path.
-std::vector<Rgb8> modelImage(const std::string& path, int width = 640, int height = 480, bool bigPixels = false) {
-    testing::internal::CaptureStdout();
-    programState = ProgramState{};
-    memoryFrameBuffer = MemoryFrameBuffer{};
-    reshape(width, height);
-    if (bigPixels) keyboard('b', 0, 0);
-    programState.descriptorGiven = true;
-    programState.descriptorPath = path;
-    display();
-    testing::internal::GetCapturedStdout();
-    return memoryFrameBuffer.pixels;
-}
 
 TEST_F(RenderTest, HelpDescribesTheOptions) {
     const Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: quorl-render FILE -o IMAGE.png", 0), 0u);
-    for (const char* option : {"--size", "--pixel-size", "--trace", "--check"})
+    EXPECT_EQ(r.out.rfind("Usage: quorl-render [OPTION]... FILE -o IMAGE.png", 0), 0u);
+    for (const char* option : {"--size", "--pixel-size", "--trace", "--check", "--max-findings", "--verbose"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -111,12 +38,21 @@ TEST_F(RenderTest, BadOptionsFailWithAMessageAndWriteNothing) {
     const OptionErrorCase cases[] = {
         {{}, "no descriptor file given"},
         {{desc}, "nothing to do"},
-        {{desc, "-o"}, "-o needs a file name"},
+        {{desc, "-o"}, "-o needs a value"},
+        {{desc, "--output"}, "-o needs a value"},
+        {{desc, "-o", png, "--size"}, "--size needs a value"},
         {{desc, "-o", png, "--size", "0x480"}, "--size needs WIDTHxHEIGHT"},
         {{desc, "-o", png, "--size", "640"}, "--size needs WIDTHxHEIGHT"},
         {{desc, "-o", png, "--size", "99999x10"}, "--size needs WIDTHxHEIGHT"},
+        {{desc, "-o", png, "--size", "4294967297x480"}, "--size needs WIDTHxHEIGHT"},
+        {{desc, "-o", png, "--size", "4294967936x480"}, "--size needs WIDTHxHEIGHT"},
+        {{desc, "-o", png, "--size=+640x480"}, "--size needs WIDTHxHEIGHT"},
+        {{desc, "-o", png, "--size", " 640x480"}, "--size needs WIDTHxHEIGHT"},
         {{desc, "-o", png, "--pixel-size", "4"}, "--pixel-size is 2 or 8"},
+        {{desc, "-o", png, "--pixel-size=08"}, "--pixel-size is 2 or 8"},
+        {{desc, "--check", "--max-findings=-1"}, "--max-findings needs a number"},
         {{desc, "-o", png, "--frobnicate"}, "unknown option --frobnicate"},
+        {{desc, "-o", png, "-z"}, "unknown option -z"},
         {{desc, desc, "-o", png}, "one descriptor file at a time"},
         {{desc, "--check", "-o", png}, "--check draws nothing"},
         {{desc, "--trace", "-o", "-"}, "--trace writes to standard output"},
@@ -132,27 +68,36 @@ TEST_F(RenderTest, BadOptionsFailWithAMessageAndWriteNothing) {
 
 TEST_F(RenderTest, UnreadableInputOrUnwritableOutputFailsWithoutPartialFiles) {
     const std::string desc = write("ok.desc", "R 0 0 10 10").string();
-    Outcome r = run({(dir / "missing.desc").string(), "-o", (dir / "out.png").string()});
+    const std::string missing = (dir / "missing.desc").string();
+    Outcome r = run({missing, "-o", (dir / "out.png").string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot open"), std::string::npos);
-    r = run({desc, "-o", (dir / "no such folder" / "out.png").string()});
+    EXPECT_EQ(r.err, "quorl-render: " + missing + ": No such file or directory\n");
+    const std::string nowhere = (dir / "no such folder" / "out.png").string();
+    r = run({desc, "-o", nowhere});
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot write"), std::string::npos);
+    EXPECT_EQ(r.err, "quorl-render: " + nowhere + ": No such file or directory\n");
     fs::create_directory(dir / "taken.png");  // a folder where the image should go
     r = run({desc, "-o", (dir / "taken.png").string()});
     EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quorl-render: " + (dir / "taken.png").string() + ": Is a directory\n");
     EXPECT_EQ(leftovers(), std::vector<std::string>{"taken.png"});
-    r = run({dir.string(), "-o", (dir / "out.png").string()});  // a folder as the descriptor
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("cannot read"), std::string::npos);
+    for (const char* args : {"-o", "--check"}) {
+        r = run({dir.string(), args, (dir / "out.png").string()});  // a folder as the descriptor
+        if (std::string(args) == "--check") r = run({dir.string(), "--check"});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "quorl-render: " + dir.string() + ": Is a directory\n");
+    }
     EXPECT_EQ(leftovers(), std::vector<std::string>{"taken.png"});
 }
 
 TEST_F(RenderTest, WritesTheImageTheWindowWouldShow) {
     const std::string desc = write("pic.desc", "COLOR 2\nC 50 50 20\nF 50 50\nCOLOR 4\nA 80 80\nL 0 0 319 239").string();
-    const Outcome r = run({desc, "-o", (dir / "pic.png").string()});
+    Outcome r = run({desc, "-o", (dir / "pic.png").string()});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");  // silence on success
+    r = run({desc, "--verbose", "--output=" + (dir / "pic.png").string()});
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "Circle mode\nFloodfill mode\nAirbrush mode\nLine mode\n");
     int w = 0, h = 0;
     EXPECT_EQ(decodePng(slurp(dir / "pic.png"), w, h), modelImage(desc));
@@ -229,7 +174,7 @@ TEST_F(RenderTest, CheckStatuses) {
     const std::string bad = write("bad.desc", "P 1 1\nhouse\n").string();
     Outcome r = run({bad, "--check"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, bad + ":2:1: unknown word \"house\" is skipped\n");
+    EXPECT_EQ(r.err, bad + ":2:1: warning: unknown word \"house\" is skipped\n");
     EXPECT_EQ(run({(dir / "missing.desc").string(), "--check"}).status, 2);
     EXPECT_EQ(run({dir.string(), "--check"}).status, 2);
 }

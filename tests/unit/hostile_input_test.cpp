@@ -1,5 +1,6 @@
 // Descriptors anyone could hand the program: huge numbers, garbage, odd files.
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <random>
 
@@ -79,12 +80,36 @@ TEST_F(HostileInputTest, MillionTokens) {
     EXPECT_EQ(plottedPoints(), (std::vector<Point>{{4, 4}}));
 }
 
-TEST_F(HostileInputTest, DirectoryReplaysNothing) {
-    const std::string directory = testing::TempDir() + "quorl_hostile_dir";
+// Only a regular file can be read again at every redisplay: anything else is
+// a file that cannot be opened, and opening it never blocks.
+TEST_F(HostileInputTest, OnlyRegularFilesAreReplayed) {
+    const std::string folder = testing::TempDir() + "quorl_hostile_dir";
+    mkdir(folder.c_str(), 0700);
+    const std::string fifo = folder + "/fifo", zero = folder + "/zero", directory = folder + "/folder";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // no writer: a blocking open would never return
     mkdir(directory.c_str(), 0700);
-    EXPECT_EQ(captureStdout([&] { playDescriptor(directory); }), "");
-    EXPECT_TRUE(plots.empty());
+    std::vector<std::string> paths = {fifo, directory};
+    if (mknod(zero.c_str(), S_IFCHR | 0600, makedev(1, 5)) == 0) paths.push_back(zero);  // needs root
+    for (const std::string& p : paths) {
+        EXPECT_EQ(captureStdout([&] { playDescriptor(p); }), "Failed to open file: " + p + "\n") << p;
+        EXPECT_TRUE(plots.empty());
+    }
+    std::remove(fifo.c_str());
+    std::remove(zero.c_str());
     rmdir(directory.c_str());
+    rmdir(folder.c_str());
+}
+
+// A file that grows while it is replayed is read up to the size it had when
+// the replay opened it.
+TEST_F(HostileInputTest, FileGrowingDuringTheReplayIsReadToItsSizeAtOpening) {
+    std::ofstream(path) << "P 1 1\n";
+    memoryFrameBuffer.onPlot = [this](int x, int y, Color c) {
+        plots.push_back({x, y, c});
+        std::ofstream(path, std::ios::app) << "P 1 1\n";
+    };
+    captureStdout([&] { playDescriptor(path); });
+    EXPECT_EQ(plots.size(), 1u);
 }
 
 TEST_F(HostileInputTest, FileThatVanishesOrChangesBetweenRedisplays) {

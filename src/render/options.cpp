@@ -1,0 +1,104 @@
+#include "render/options.h"
+
+#include <getopt.h>
+
+namespace {
+
+enum LongOnly { SIZE = 256, PIXEL_SIZE, TRACE, CHECK, VERBOSE, MAX_FINDINGS, VERSION };
+
+const option LONG_OPTIONS[] = {
+    {"output", required_argument, nullptr, 'o'},
+    {"size", required_argument, nullptr, SIZE},
+    {"pixel-size", required_argument, nullptr, PIXEL_SIZE},
+    {"trace", no_argument, nullptr, TRACE},
+    {"check", no_argument, nullptr, CHECK},
+    {"verbose", no_argument, nullptr, VERBOSE},
+    {"max-findings", required_argument, nullptr, MAX_FINDINGS},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, VERSION},
+    {nullptr, 0, nullptr, 0},
+};
+
+std::string optionName(int code) {
+    if (code == 'o') return "-o";
+    for (const option& o : LONG_OPTIONS)
+        if (o.name && o.val == code) return std::string("--") + o.name;
+    return std::string("-") + static_cast<char>(code);
+}
+
+std::string check(const Options& o) {
+    if (o.help || o.version) return "";
+    if (o.descriptors.empty()) return "no descriptor file given";
+    if (o.check) {
+        if (o.trace || o.haveOutput) return "--check draws nothing: it takes no -o or --trace";
+        return "";
+    }
+    if (o.descriptors.size() > 1) return "one descriptor file at a time (several only with --check)";
+    if (!o.trace && !o.haveOutput) return "nothing to do: give -o IMAGE.png, --trace or --check";
+    if (o.trace && o.output == "-") return "--trace writes to standard output: the image needs a file";
+    return "";
+}
+
+}  // namespace
+
+bool parseCount(const std::string& text, long long max, long long& value) {
+    if (text.empty() || text.size() > 18) return false;
+    long long v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > max) return false;
+    value = v;
+    return true;
+}
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    long long w, h;
+    if (x == std::string::npos || !parseCount(text.substr(0, x), MAX_SIDE, w) ||
+        !parseCount(text.substr(x + 1), MAX_SIDE, h) || w < 1 || h < 1)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+std::string parseOptions(int argc, char** argv, Options& o) {
+    opterr = 0;  // the messages are ours
+    optind = 1;
+    int code;
+    while ((code = getopt_long(argc, argv, ":o:h", LONG_OPTIONS, nullptr)) != -1) {
+        const std::string value = optarg ? optarg : "";
+        long long n = 0;
+        switch (code) {
+            case 'o':
+                o.output = value;
+                o.haveOutput = true;
+                break;
+            case SIZE:
+                if (!parseSize(value, o.width, o.height))
+                    return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_SIDE);
+                break;
+            case PIXEL_SIZE:
+                if (value != "2" && value != "8") return "--pixel-size is 2 or 8";
+                o.pixelSize = value[0] - '0';
+                break;
+            case TRACE: o.trace = true; break;
+            case CHECK: o.check = true; break;
+            case VERBOSE: o.verbose = true; break;
+            case MAX_FINDINGS:
+                if (!parseCount(value, 1000000000, n)) return "--max-findings needs a number (0 for no limit)";
+                o.maxFindings = n;
+                break;
+            case 'h': o.help = true; break;
+            case VERSION: o.version = true; break;
+            case ':': return optionName(optopt) + " needs a value";
+            default:
+                return "unknown option " + std::string(optopt ? "-" + std::string(1, static_cast<char>(optopt))
+                                                               : argv[optind - 1]);
+        }
+    }
+    for (int i = optind; i < argc; ++i) o.descriptors.push_back(argv[i]);
+    return check(o);
+}

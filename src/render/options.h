@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// quorl-render's command line.
+struct Options {
+    std::vector<std::string> descriptors;  // one, or several with --check; "-" is standard input
+    std::string output;                    // -o: the PNG; "-" is standard output
+    bool haveOutput = false;
+    int width = 640, height = 480, pixelSize = 2;
+    bool check = false, trace = false, verbose = false;
+    long long maxFindings = 1000;  // per file; 0 shows them all
+    bool help = false, version = false;
+};
+
+inline constexpr int MAX_SIDE = 16384;
+
+// Fills options from argv; an empty string when they are sound, otherwise
+// what is wrong, in a user's words.
+std::string parseOptions(int argc, char** argv, Options& options);
+
+// WIDTHxHEIGHT, each a plain decimal number from 1 to MAX_SIDE.
+bool parseSize(const std::string& text, int& width, int& height);
+
+// A plain decimal number from 0 to max, nothing else: no sign, no spaces.
+bool parseCount(const std::string& text, long long max, long long& value);

@@ -1,0 +1,162 @@
+#include "render/output_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <stdio_ext.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The temporary being written, for the signal handler: a fixed buffer, since
+// only async-signal-safe calls may touch it there.
+char pendingTemporary[PATH_MAX + 16];
+volatile sig_atomic_t temporaryPending = 0;
+
+void onSignal(int number) {
+    if (temporaryPending) unlink(pendingTemporary);
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+bool fail(std::string& error, int code = errno) {
+    error = std::strerror(code);
+    return false;
+}
+
+// Where an existing regular file really lives, symbolic links followed.
+bool resolvedTarget(const std::string& path, std::string& target) {
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return false;
+    target = real;
+    std::free(real);
+    return true;
+}
+
+bool openInPlace(const std::string& path, OutputFile& out, std::string& error) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0) return fail(error);
+    out.stream = fdopen(fd, "wb");
+    if (!out.stream) {
+        close(fd);
+        return fail(error);
+    }
+    out.inPlace = true;
+    return true;
+}
+
+// Names of open files and devices: what they name is written as it is.
+bool underSystemFolders(const std::string& path) {
+    return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+}
+
+// A temporary beside the target with the target's mode and owner, so that
+// renaming it into place changes nothing but the contents. False when that
+// cannot be had; the caller then writes in place.
+bool openBeside(const struct stat& old, bool exists, OutputFile& out) {
+    std::string temporary = out.target + ".XXXXXX";
+    if (temporary.size() >= sizeof pendingTemporary) return false;
+    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const mode_t mask = umask(0);
+    umask(mask);
+    bool same = fchmod(fd, exists ? old.st_mode & 07777 : 0666 & ~mask) == 0;
+    if (same && exists) {
+        struct stat made;
+        same = fstat(fd, &made) == 0 &&
+               ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) || fchown(fd, old.st_uid, old.st_gid) == 0);
+    }
+    if (same) out.stream = fdopen(fd, "wb");
+    if (!out.stream) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    out.temporary = temporary;
+    std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
+    temporaryPending = 1;
+    return true;
+}
+
+}  // namespace
+
+bool openOutput(const std::string& path, OutputFile& out, std::string& error) {
+    out = OutputFile{};
+    out.path = path;
+    if (path == "-") {
+        out.stream = stdout;
+        out.standardOutput = true;
+        return true;
+    }
+    struct stat old;
+    if (stat(path.c_str(), &old) != 0) {
+        if (errno != ENOENT) return fail(error);
+        struct stat link;
+        if (lstat(path.c_str(), &link) == 0) return openInPlace(path, out, error);  // a link to nothing yet
+        out.target = path;
+        if (!openBeside(old, false, out)) return openInPlace(path, out, error);
+        return true;
+    }
+    if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
+    if (!S_ISREG(old.st_mode)) return openInPlace(path, out, error);  // a pipe, a device, a socket
+    // Refused where `> PATH` is refused, without touching the file.
+    const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (probe < 0) return fail(error);
+    close(probe);
+    if (old.st_nlink == 1 && !underSystemFolders(path) && resolvedTarget(path, out.target) &&
+        openBeside(old, true, out))
+        return true;
+    out.target.clear();
+    return openInPlace(path, out, error);
+}
+
+bool finishOutput(OutputFile& out, std::string& error) {
+    errno = 0;
+    bool ok = std::fflush(out.stream) == 0 && !std::ferror(out.stream);
+    if (ok && !out.standardOutput && !out.temporary.empty() && fsync(fileno(out.stream)) != 0) ok = false;
+    int code = errno ? errno : EIO;
+    if (!out.standardOutput) {
+        if (std::fclose(out.stream) != 0 && ok) {
+            ok = false;
+            code = errno ? errno : EIO;
+        }
+        out.stream = nullptr;
+    }
+    if (ok && !out.temporary.empty() && std::rename(out.temporary.c_str(), out.target.c_str()) != 0) {
+        ok = false;
+        code = errno;
+    }
+    if (ok) {
+        temporaryPending = 0;
+        out.temporary.clear();
+        return true;
+    }
+    abandonOutput(out);
+    return fail(error, code);
+}
+
+void abandonOutput(OutputFile& out) {
+    if (out.standardOutput) {
+        __fpurge(stdout);  // what could not be written is dropped, not retried at exit
+        std::clearerr(stdout);
+    }
+    if (out.stream && !out.standardOutput) {
+        if (out.inPlace) (void)ftruncate(fileno(out.stream), 0);
+        std::fclose(out.stream);
+    }
+    out.stream = nullptr;
+    if (!out.temporary.empty()) {
+        unlink(out.temporary.c_str());
+        temporaryPending = 0;
+        out.temporary.clear();
+    }
+}
+
+void removeTemporaryOnSignals() {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(number, onSignal);
+}

@@ -1,0 +1,163 @@
+// Where quorl-render writes: -o PATH behaves as shell redirection to PATH.
+#include <signal.h>
+#include <sys/sysmacros.h>
+
+#include <chrono>
+#include <thread>
+
+#include "png_decode.h"
+#include "render_fixture.h"
+
+namespace {
+
+bool root() { return geteuid() == 0; }
+
+class OutputTest : public RenderTest {
+protected:
+    std::string desc;
+    void SetUp() override {
+        RenderTest::SetUp();
+        desc = write("pic.desc", "COLOR 2\nR 3 3 30 20\n").string();
+    }
+    bool isPng(const std::string& bytes) {
+        int w = 0, h = 0;
+        return decodePng(bytes, w, h) == modelImage(desc);
+    }
+    fs::perms permissionsOf(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
+};
+
+TEST_F(OutputTest, NewAndExistingRegularFiles) {
+    EXPECT_EQ(run({desc, "-o", (dir / "new.png").string()}).status, 0);
+    EXPECT_TRUE(isPng(slurp(dir / "new.png")));
+    write("private.png", "old");
+    fs::permissions(dir / "private.png", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(run({desc, "-o", (dir / "private.png").string()}).status, 0);
+    EXPECT_TRUE(isPng(slurp(dir / "private.png")));
+    EXPECT_EQ(permissionsOf(dir / "private.png"), fs::perms::owner_read | fs::perms::owner_write);
+    // Two names of one file both see the new image.
+    write("first.png", "old");
+    fs::create_hard_link(dir / "first.png", dir / "second.png");
+    EXPECT_EQ(run({desc, "-o", (dir / "second.png").string()}).status, 0);
+    EXPECT_TRUE(isPng(slurp(dir / "first.png")));
+    EXPECT_EQ(fs::hard_link_count(dir / "first.png"), 2u);
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"first.png", "new.png", "private.png", "second.png"}));
+}
+
+TEST_F(OutputTest, SymbolicLinksAreWrittenThrough) {
+    fs::create_directory(dir / "real");
+    write("real/target.png", "old");
+    fs::create_symlink("real/target.png", dir / "link.png");
+    fs::create_symlink("real/later.png", dir / "dangling.png");
+    EXPECT_EQ(run({desc, "-o", (dir / "link.png").string()}).status, 0);
+    EXPECT_EQ(run({desc, "-o", (dir / "dangling.png").string()}).status, 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+    EXPECT_TRUE(fs::is_symlink(dir / "dangling.png"));
+    EXPECT_TRUE(isPng(slurp(dir / "real/target.png")));
+    EXPECT_TRUE(isPng(slurp(dir / "real/later.png")));
+}
+
+TEST_F(OutputTest, PipesGetTheImageStraight) {
+    const fs::path fifo = dir / "pipe.png";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] { received = slurp(fifo); });
+    EXPECT_EQ(run({desc, "-o", fifo.string()}).status, 0);
+    reader.join();
+    EXPECT_TRUE(isPng(received));
+    EXPECT_TRUE(fs::is_fifo(fifo));
+}
+
+// Device nodes made here, never the machine's own: a faulty build run as
+// root would replace them.
+TEST_F(OutputTest, CharacterDevicesAreWrittenInPlace) {
+    if (!root()) GTEST_SKIP() << "making device nodes needs root";
+    ASSERT_EQ(mknod((dir / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    EXPECT_EQ(run({desc, "-o", (dir / "null").string()}).status, 0);
+    EXPECT_TRUE(fs::is_character_file(dir / "null"));
+    const Outcome full = run({desc, "-o", (dir / "full").string()});
+    EXPECT_EQ(full.status, 2);
+    EXPECT_EQ(full.err, "quorl-render: " + (dir / "full").string() + ": No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file(dir / "full"));
+    // Every write to standard output is checked.
+    for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"--version"}, {desc, "--trace"},
+                                          {desc, "-o", "-"}}) {
+        const Outcome r = run(args, "/dev/null", (dir / "full").string());
+        EXPECT_EQ(r.status, 2) << args[0];
+        EXPECT_EQ(r.err, "quorl-render: standard output: No space left on device\n") << args[0];
+    }
+}
+
+TEST_F(OutputTest, FilesTheUserMayNotWriteAreRefused) {
+    write("readonly.png", "old");
+    fs::permissions(dir / "readonly.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const Outcome r = run({desc, "-o", (dir / "readonly.png").string()}, "/dev/null", "", true);
+    if (root() && r.status == 0) GTEST_SKIP() << "no unprivileged user here";
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "quorl-render: " + (dir / "readonly.png").string() + ": Permission denied\n");
+    EXPECT_EQ(slurp(dir / "readonly.png"), "old");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"readonly.png"});
+}
+
+TEST_F(OutputTest, OtherImageTypesAreRefusedAndNamesWithoutOneArePng) {
+    for (const char* name : {"picture.jpg", "picture.GIF", "picture.webp", "a.b/picture.tiff"}) {
+        const Outcome r = run({desc, "-o", (dir / name).string()});
+        EXPECT_EQ(r.status, 2) << name;
+        EXPECT_NE(r.err.find("-o writes PNG"), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(run({desc, "-o", (dir / "picture").string()}).status, 0);
+    EXPECT_TRUE(isPng(slurp(dir / "picture")));
+}
+
+TEST_F(OutputTest, AStoppedRenderLeavesNoTemporaryFile) {
+    // A fill of a big window keeps the renderer busy while the image is open.
+    const std::string slow = write("slow.desc", "F 0 0\n").string();
+    for (int sig : {SIGTERM, SIGINT}) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execl(QUORL_RENDER, QUORL_RENDER, slow.c_str(), "--size=8000x8000", "-o", (dir / "big.png").c_str(),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        kill(pid, sig);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+        EXPECT_TRUE(leftovers().empty()) << leftovers()[0];
+    }
+}
+
+TEST_F(OutputTest, StandardInputAndOptionForms) {
+    const std::string png = (dir / "out.png").string();
+    const std::vector<std::vector<std::string>> forms = {
+        {"-", "-o", png},       {"--output=" + png, "-"}, {"-o" + png, "--", "-"},
+        {"--size=640x480", "--pixel-size=2", "-", "--output", png},
+    };
+    for (const auto& args : forms) {
+        fs::remove(png);
+        const Outcome r = run(args, desc);
+        EXPECT_EQ(r.status, 0) << args[0] << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(isPng(slurp(png))) << args[0];
+    }
+    // A file whose name starts with a dash, after --.
+    const std::string dashed = write("-dash.desc", "COLOR 2\nR 3 3 30 20\n").string();
+    EXPECT_EQ(run({"-o", png, "--", "-dash.desc"}).status, 2);  // relative to this process's folder, not dir
+    ASSERT_EQ(chdir(dir.c_str()), 0);
+    EXPECT_EQ(run({"-o", png, "--", "-dash.desc"}).status, 0);
+    ASSERT_EQ(chdir("/"), 0);
+    const Outcome version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quorl-render " QUORL_VERSION "\n");
+}
+
+TEST_F(OutputTest, InputIsBounded) {
+    // /dev/zero is only read here: one endless token.
+    const Outcome r = run({"-", "--check"}, "/dev/zero");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("quorl-render: standard input: larger than 1 GiB: not checked past it\n"), std::string::npos);
+}
+
+}  // namespace
