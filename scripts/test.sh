@@ -24,3 +24,5 @@ echo "== unit and renderer tests under AddressSanitizer and UndefinedBehaviorSan
 ctest --test-dir build-sanitize -R '^(unit|render)_tests$' --output-on-failure --no-tests=error
 echo "== all tests"
 ctest --test-dir build --output-on-failure --no-tests=error
+echo "== a short storm of keys, clicks, drags and resizes"
+scripts/soak.sh 0.5
