@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/quantize.h"
 #include "state/program_state.h"
 
 namespace {
@@ -46,6 +47,15 @@ void followDrawable() {
     if (size.seen) windowShrankTo(size.width, size.height);
 }
 
+// The level each channel is stored at is known exactly (quantize). A value a
+// quarter level above it lies inside that level's interval whether the
+// driver rounds or truncates, so every rasteriser stores the same level.
+void setColor(Color color) {
+    const Rgb8 level = quantize(color);
+    const auto inside = [](std::uint8_t l) { return (static_cast<float>(l) + 0.25f) / 255.0f; };
+    glColor3f(inside(level.r), inside(level.g), inside(level.b));
+}
+
 void flush() {
     glFlush();
     drawableMayHaveChanged = true;
@@ -57,7 +67,7 @@ void setPixel(int x, int y, Color color) {
     // A block wholly outside the window cannot be seen; skipping it also keeps
     // far coordinates from wrapping around in the 32-bit vertex.
     if (!gridPixelVisible(x, y)) return;
-    glColor3f(color.r, color.g, color.b);
+    setColor(color);
     glBegin(GL_POINTS);
     glVertex2i(static_cast<GLint>(samplePoint(x)), static_cast<GLint>(samplePoint(y)));
     glEnd();

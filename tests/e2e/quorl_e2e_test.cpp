@@ -200,3 +200,21 @@ TEST(EndToEnd, HugeRecordsDrawTheirVisiblePartAndTheProgramStaysResponsive) {
 }
 
 }  // namespace
+
+namespace {
+
+// The driver picks one of two rasterisers per start, one rounding colours and
+// one truncating them: the airbrush greys must come out the same every time.
+TEST(EndToEnd, AirbrushGreysAreTheSameOnEveryStart) {
+    const std::string file = testing::TempDir() + "quorl_greys.desc";
+    std::ofstream(file) << "A 40 40\nA 43 41\nCOLOR 2\nA 42 44\nCOLOR 4\nA 38 42\nCOLOR 3\nA 40 40\n";
+    const std::vector<Rgb8> rendered = renderedImage(file);
+    ASSERT_FALSE(rendered.empty());
+    for (int start = 0; start < 6; ++start) {
+        QuorlSession quorl({file});
+        EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 10), rendered, 640), "") << "start " << start;
+    }
+    std::remove(file.c_str());
+}
+
+}  // namespace

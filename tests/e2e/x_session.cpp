@@ -52,7 +52,7 @@ QuorlSession::QuorlSession(const std::vector<std::string>& arguments) {
     pid_ = forkpty(&pty_, nullptr, &raw, nullptr);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-        setenv("LP_PERF", "no_rast_linear", 1);
+        unsetenv("LP_PERF");  // whichever rasteriser the driver picks: the greys must not depend on it
         std::vector<char*> argv = {const_cast<char*>(QUORL_BINARY)};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

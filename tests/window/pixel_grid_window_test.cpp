@@ -1,5 +1,5 @@
-// The pixel grid on a real OpenGL window (run under Xvfb with the general
-// rasteriser pinned: LP_PERF=no_rast_linear).
+// The pixel grid on a real OpenGL window (run under Xvfb), with whichever
+// rasteriser the driver picks.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
