@@ -39,13 +39,13 @@ rss() { awk '/^VmRSS/ {print $2}' "/proc/$quorl_pid/status" 2>/dev/null || echo 
 alive() { kill -0 "$quorl_pid" 2>/dev/null; }
 pick() { echo $((RANDOM % ($2 - $1 + 1) + $1)); }
 
-keys=(p l c y r f a x b 0 1 2 3 4 5 6 7 8 9 e z P L C Y R F A X B)
+keys=(p l c y r f a x b 0 1 2 3 4 5 6 7 8 9 e z P L C Y R F A X B)  # all commands but Q; D below
 end=$(awk -v m="$minutes" 'BEGIN {print systime() + int(m * 60)}')
-width=640 height=480 delay=off actions=0 first_rss="" samples=()
+width=640 height=480 actions=0 first_rss="" samples=()
 while [ "$(date +%s)" -lt "$end" ]; do
   alive || break
   xdotool windowfocus "$window" 2>/dev/null || true
-  case $(pick 0 19) in
+  case $(pick 0 17) in
     0 | 1 | 2 | 3 | 4 | 5) xdotool key "${keys[$(pick 0 $((${#keys[@]} - 1)))]}" ;;
     6 | 7 | 8 | 9 | 10 | 11) to "$(pick -5 $((width + 5)))" "$(pick -5 $((height + 5)))" && xdotool click 1 ;;
     12 | 13 | 14)
@@ -55,9 +55,8 @@ while [ "$(date +%s)" -lt "$end" ]; do
     15 | 16)
       if [ "$(pick 0 3)" -eq 0 ]; then width=$(pick 1 40) height=$(pick 1 40); else width=$(pick 1 1500) height=$(pick 1 1100); fi
       xdotool windowsize "$window" "$width" "$height" 2>/dev/null || true ;;
-    17)  # the delay on only for a moment
-      if [ "$delay" = off ]; then xdotool key d; delay=on; fi ;;
-    *) if [ "$delay" = on ]; then xdotool key d; delay=off; fi ;;
+    *)  # the delay on for one point only, so that the storm never waits long
+      xdotool key d p && to "$(pick 0 "$width")" "$(pick 0 "$height")" && xdotool click 1 && xdotool key d ;;
   esac
   actions=$((actions + 1))
   sleep 0.0$(pick 1 9)
@@ -89,7 +88,11 @@ for _ in $(seq 50); do
 done
 last_rss=$(rss)
 echo "soak: $minutes min, $actions actions, $deaths deaths, memory first ${first_rss:-$last_rss} kB, last $last_rss kB, answered a key after the storm: $answered"
-[ "$answered" = yes ] || { echo "soak: no answer to a key within 5 s" >&2; exit 1; }
+if [ "$answered" != yes ]; then
+  echo "soak: no answer to a key within 5 s; where the program is:" >&2
+  gdb -q -batch -p "$quorl_pid" -ex bt 2>/dev/null | grep -E '^#' | head -n 12 >&2 || true
+  exit 1
+fi
 # Growth: the last sample may not exceed the first by more than 32 MB.
 if [ -n "$first_rss" ] && [ "$last_rss" -gt $((first_rss + 32768)) ]; then
   echo "soak: memory grew from $first_rss kB to $last_rss kB" >&2

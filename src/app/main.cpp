@@ -1,9 +1,12 @@
 #include <GL/freeglut.h>
 
+#include <cstdio>
 #include <iostream>
 
+#include "app/command_line.h"
+#include "app/cursor.h"
 #include "app/window_events.h"
-#include "commands/keyboard.h"
+#include "record/recorder.h"
 #include "state/program_state.h"
 
 static void initGL() {
@@ -16,24 +19,61 @@ static void initGL() {
     glPointSize(static_cast<GLfloat>(s.pixelSize));
 }
 
+// The callbacks as GLUT sees them: after each, the cursor shows what the
+// next click does. Keys go through the recorder, as the player's do.
+static void onDisplay() {
+    display();
+    showToolCursor();
+}
+static void onReshape(int width, int height) {
+    reshape(width, height);
+    showToolCursor();
+}
+static void onMouse(int button, int state, int x, int y) {
+    mouse(button, state, x, y);
+    showToolCursor();
+}
+static void onKey(unsigned char key, int, int) {
+    pressKey(key);
+    showToolCursor();
+}
+
+static int failure(const std::string& text) {
+    std::fprintf(stderr, "quorl: %s\n", text.c_str());
+    return 2;
+}
+
 int main(int argc, char** argv) {
     ProgramState& s = programState;
+    CommandLine line = parseCommandLine(argc, argv);
+    if (!line.error.empty()) return failure(line.error + " (see --help)");
+    if (line.help) return std::fputs(HELP_TEXT, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    if (line.version) return std::puts("quorl " QUORL_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    std::string error;
+    if (line.record && !startRecording(line.recordPath, error)) return failure(line.recordPath + ": " + error);
+
     std::cout << s.usageText;
-    glutInit(&argc, argv);
+    int glutArgc = static_cast<int>(line.forGlut.size());
+    line.forGlut.push_back(nullptr);
+    glutInit(&glutArgc, line.forGlut.data());
     glutInitDisplayMode(GLUT_RGB | GLUT_SINGLE);
     glutInitWindowSize(s.windowWidth, s.windowHeight);
     glutInitWindowPosition(100, 100);
     glutCreateWindow(s.windowTitle.c_str());
-    glutDisplayFunc(display);
-    glutMouseFunc(mouse);
+    glutDisplayFunc(onDisplay);
+    glutMouseFunc(onMouse);
     glutMotionFunc(motion);
-    glutKeyboardFunc(keyboard);
-    glutReshapeFunc(reshape);
+    glutKeyboardFunc(onKey);
+    glutReshapeFunc(onReshape);
     initGL();
-    if (argc > 1) {
+    if (line.dashes && !line.descriptorAfterDashes.empty()) {
         s.descriptorGiven = true;
-        s.descriptorPath = argv[1];
+        s.descriptorPath = line.descriptorAfterDashes;
+    } else if (glutArgc > 1) {
+        s.descriptorGiven = true;
+        s.descriptorPath = line.forGlut[1];
     }
+    showToolCursor();
     glutMainLoop();
     return 0;
 }

@@ -6,7 +6,7 @@
 #include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_player.h"
 #include "state/program_state.h"
-#include "tools/tools.h"
+#include "record/recorder.h"
 
 // Both divisions truncate toward zero, so up to pixelSize - 1 screen pixels
 // left of (or above) the window still map to column (or row) 0. The row
@@ -21,6 +21,7 @@ int gridRowAt(int windowY) {
 void display() {
     clearCanvas();
     programState.anchorPending = false;
+    canvasCleared();
     if (programState.descriptorGiven) playDescriptor(programState.descriptorPath);
 }
 
@@ -34,12 +35,13 @@ void reshape(int width, int height) {
     s.anchorPending = false;
     s.gridCols = width / s.pixelSize;
     s.gridRows = height / s.pixelSize;
+    canvasCleared();
 }
 
 void mouse(int button, int state, int x, int y) {
     if (button != GLUT_LEFT_BUTTON) return;
     if (state == GLUT_DOWN) {
-        handleClick(gridColumnAt(x), gridRowAt(y));
+        click(gridColumnAt(x), gridRowAt(y));
         programState.leftButtonDown = true;
     } else {
         programState.leftButtonDown = false;
@@ -47,5 +49,5 @@ void mouse(int button, int state, int x, int y) {
 }
 
 void motion(int x, int y) {
-    if (programState.leftButtonDown) handleDrag(gridColumnAt(x), gridRowAt(y));
+    if (programState.leftButtonDown) drag(gridColumnAt(x), gridRowAt(y));
 }

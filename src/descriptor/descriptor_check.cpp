@@ -7,6 +7,7 @@
 
 #include "descriptor/printable.h"
 #include "descriptor/records.h"
+#include "record/recorder.h"
 
 namespace {
 
@@ -55,12 +56,18 @@ std::string keyEffect(unsigned char key) {
 class Checker {
 public:
     Checker(TokenReader& reader, const CheckedCanvas& canvas, const std::function<void(const Finding&)>& report)
-        : in(reader), width(canvas.width), height(canvas.height), pixelSize(canvas.pixelSize), report(report) {}
+        : in(reader),
+          width(canvas.width),
+          height(canvas.height),
+          pixelSize(canvas.pixelSize),
+          recordedWindowCounts(canvas.recordedWindowCounts),
+          report(report) {}
     void run();
 
 private:
     TokenReader& in;
     int width, height, pixelSize;  // the pixel size follows COLOR records that press B
+    bool recordedWindowCounts;
     const std::function<void(const Finding&)>& report;
     long long lineAfterY = 0;  // numbers here look like more pairs of the Y record before
 
@@ -216,6 +223,11 @@ void Checker::checkRestOfLine() {
 }
 
 void Checker::run() {
+    int w, h, p;
+    if (parseRecordHeader(peekLine(in, 64), w, h, p)) {
+        if (recordedWindowCounts) width = w, height = h, pixelSize = p;
+        skipLine(in);
+    }
     std::string token;
     bool first = true;
     while (readToken(in, token) && token != "END") {

@@ -20,8 +20,10 @@ struct Finding {
 // The window the replay is judged for: which records can show a pixel.
 struct CheckedCanvas {
     int width = 640, height = 480, pixelSize = 2;
+    bool recordedWindowCounts = true;  // a recording's first line may set them
 };
 
+// A recording's first line (the window it was drawn in) is no finding.
 // Reads to the end of the file, to END or to where the replay would stop,
 // without drawing, and hands each finding to report as soon as it is found.
 void checkDescriptor(TokenReader& in, const CheckedCanvas& canvas,

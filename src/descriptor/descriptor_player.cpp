@@ -8,18 +8,17 @@
 #include <iostream>
 #include <string>
 
-#include "commands/keyboard.h"
 #include "descriptor/records.h"
 #include "descriptor/token_reader.h"
+#include "record/recorder.h"
 #include "state/program_state.h"
-#include "tools/tools.h"
 
 namespace {
 
 // Like a user pressing the mode's key, but only when the mode changes: a
 // pending anchor survives a record of the mode already current.
 void ensureMode(const Record& record) {
-    if (programState.drawMode != record.mode) keyboard(record.modeKey, 0, 0);
+    if (programState.drawMode != record.mode) pressKey(record.modeKey);
 }
 
 // The circle's rim click lies r to the right of the centre, or equally far to
@@ -33,7 +32,7 @@ int rimX(int cx, int r) {
 // Clicks the further pairs of a Y record: those on the rest of its line.
 void clickRestOfLine(TokenReader& in) {
     int x, y;
-    while (readInt(in, x, true) == IntRead::OK && readInt(in, y, true) == IntRead::OK) handleClick(x, y);
+    while (readInt(in, x, true) == IntRead::OK && readInt(in, y, true) == IntRead::OK) click(x, y);
     skipLine(in);
 }
 
@@ -44,13 +43,13 @@ bool playRecord(TokenReader& in, const Record& record) {
     for (int i = 0; i < record.argumentCount; ++i)
         if (readInt(in, a[i]) != IntRead::OK) return false;
     if (record.modeKey == 0) {
-        keyboard(colorKey(a[0]), 0, 0);
+        pressKey(colorKey(a[0]));
         return true;
     }
     ensureMode(record);
-    handleClick(a[0], a[1]);
-    if (record.mode == MODE_CIRCLE) handleClick(rimX(a[0], a[2]), a[1]);
-    if (record.argumentCount == 4) handleClick(a[2], a[3]);
+    click(a[0], a[1]);
+    if (record.mode == MODE_CIRCLE) click(rimX(a[0], a[2]), a[1]);
+    if (record.argumentCount == 4) click(a[2], a[3]);
     if (record.mode == MODE_POLYLINE) clickRestOfLine(in);
     return true;
 }
@@ -58,8 +57,12 @@ bool playRecord(TokenReader& in, const Record& record) {
 }  // namespace
 
 bool playDescriptorFile(std::FILE* file, long long limit) {
-    programState.replayingDescriptor = true;
     TokenReader in(file, limit);
+    return playDescriptorFrom(in);
+}
+
+bool playDescriptorFrom(TokenReader& in) {
+    programState.replayingDescriptor = true;
     std::string token;
     while (!programState.quitRequested && readToken(in, token) && token != "END") {
         const Record* record = findRecord(token);

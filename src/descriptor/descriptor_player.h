@@ -17,3 +17,4 @@ void playDescriptor(const std::string& path);
 // a Q key that does not end the process. False when the replay reached the
 // limit and the file goes on past it.
 bool playDescriptorFile(std::FILE* file, long long limit = TokenReader::NO_LIMIT);
+bool playDescriptorFrom(TokenReader& in);

@@ -100,3 +100,11 @@ bool moreThanLimit(TokenReader& in) {
     std::ungetc(c, in.file);
     return true;
 }
+
+std::string peekLine(TokenReader& in, size_t max) {
+    if (!refill(in)) return "";
+    const char* start = in.buffer.data() + in.bufferPos;
+    const size_t available = std::min(max, in.bufferEnd - in.bufferPos);
+    const char* end = std::find(start, start + available, '\n');
+    return std::string(start, end);
+}

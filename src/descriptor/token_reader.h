@@ -23,6 +23,10 @@ struct TokenReader {
     bool numberCut = false;  // numberText holds only the start of a longer number
 };
 
+// The first line of what is still to be read (up to max bytes, without its
+// line break), read ahead without taking it.
+std::string peekLine(TokenReader& in, size_t max);
+
 // True when the file goes on past the reader's limit.
 bool moreThanLimit(TokenReader& in);
 

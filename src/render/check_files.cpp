@@ -30,7 +30,7 @@ int checkFile(const std::string& path, const Options& o) {
     };
     TokenReader in(file, MAX_INPUT_BYTES);
     errno = 0;
-    checkDescriptor(in, CheckedCanvas{o.width, o.height, o.pixelSize}, report);
+    checkDescriptor(in, CheckedCanvas{o.width, o.height, o.pixelSize, !o.windowGiven}, report);
     const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
     const bool tooLarge = !readError && moreThanLimit(in);
     closeInput(file);

@@ -21,6 +21,7 @@
 #include "render/options.h"
 #include "render/output_file.h"
 #include "render/png_file.h"
+#include "record/recorder.h"
 #include "state/program_state.h"
 
 // The Q key ends the replay, not the renderer.
@@ -52,12 +53,15 @@ const char* const HELP =
     "Exit status: 0 on success (--check: no findings), 1 when --check has\n"
     "findings, 2 when a file cannot be read or written or the options are wrong.\n";
 
-// The program at start-up, in a window of the given size.
-void startProgram(const Options& o) {
+// The program at start-up, in a window of the given size, or of the one a
+// recording was drawn in.
+void startProgram(const Options& o, TokenReader& in) {
+    int width = o.width, height = o.height, pixelSize = o.pixelSize;
+    if (!o.windowGiven) parseRecordHeader(peekLine(in, 64), width, height, pixelSize);
     std::cout.rdbuf(nullptr);  // the window's own messages
     setPointSize(programState.pixelSize);
-    reshape(o.width, o.height);
-    if (o.pixelSize != programState.pixelSize) keyboard('b', 0, 0);
+    reshape(width, height);
+    if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
     std::cout.clear();
     std::cout.rdbuf(o.verbose ? std::cerr.rdbuf() : nullptr);  // standard output is for the image or the trace
 }
@@ -75,11 +79,12 @@ int replay(const Options& o) {
     std::string error;
     std::FILE* file = openInput(path, error);
     if (!file) return failWith(name + ": " + error);
-    startProgram(o);
+    TokenReader in(file, MAX_INPUT_BYTES);
+    errno = 0;
+    startProgram(o, in);
     if (o.trace) memoryFrameBuffer.onPlot = tracePlot;
     clearCanvas();
-    errno = 0;
-    const bool whole = playDescriptorFile(file, MAX_INPUT_BYTES);
+    const bool whole = playDescriptorFrom(in);
     const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
     closeInput(file);
     if (readError) return failWith(name + ": " + std::strerror(readError));

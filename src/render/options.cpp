@@ -79,10 +79,12 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             case SIZE:
                 if (!parseSize(value, o.width, o.height))
                     return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_SIDE);
+                o.windowGiven = true;
                 break;
             case PIXEL_SIZE:
                 if (value != "2" && value != "8") return "--pixel-size is 2 or 8";
                 o.pixelSize = value[0] - '0';
+                o.windowGiven = true;
                 break;
             case TRACE: o.trace = true; break;
             case CHECK: o.check = true; break;

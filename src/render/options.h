@@ -9,6 +9,7 @@ struct Options {
     std::string output;                    // -o: the PNG; "-" is standard output
     bool haveOutput = false;
     int width = 640, height = 480, pixelSize = 2;
+    bool windowGiven = false;  // --size or --pixel-size: a recording's own window is not used
     bool check = false, trace = false, verbose = false;
     long long maxFindings = 1000;  // per file; 0 shows them all
     bool help = false, version = false;

@@ -5,6 +5,10 @@
 #include <GL/freeglut_std.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +16,7 @@
 #include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
+#include "png_decode.h"
 #include "state/program_state.h"
 
 struct Model {
@@ -75,3 +80,15 @@ inline std::vector<Rgb8> blank(int width, int height) {
     return std::vector<Rgb8>(static_cast<size_t>(width) * height, Rgb8{255, 255, 255});
 }
 
+// What quorl-render makes of a descriptor.
+inline std::vector<Rgb8> renderedImage(const std::string& descriptor, const std::string& options = "") {
+    const std::string png = testing::TempDir() + "quorl_e2e_render.png";
+    const std::string command =
+        std::string("'") + QUORL_RENDER + "' '" + descriptor + "' " + options + " -o '" + png + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) return {};
+    std::ifstream in(png, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(png.c_str());
+    int width = 0, height = 0;
+    return decodePng(bytes, width, height);
+}

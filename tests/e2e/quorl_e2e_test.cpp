@@ -108,19 +108,6 @@ std::vector<std::string> exampleFiles() {
 
 class ExampleTest : public testing::TestWithParam<std::string> {};
 
-// What quorl-render makes of a descriptor.
-std::vector<Rgb8> renderedImage(const std::string& descriptor) {
-    const std::string png = testing::TempDir() + "quorl_e2e_render.png";
-    const std::string command =
-        std::string("'") + QUORL_RENDER + "' '" + descriptor + "' -o '" + png + "' 2>/dev/null";
-    if (std::system(command.c_str()) != 0) return {};
-    std::ifstream in(png, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(png.c_str());
-    int width = 0, height = 0;
-    return decodePng(bytes, width, height);
-}
-
 TEST_P(ExampleTest, WindowRendererAndModelAgree) {
     QuorlSession quorl({GetParam()});
     Model model(GetParam());

@@ -2,6 +2,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -40,9 +41,14 @@ Window findByTitle(Display* display, Window under) {
     return found;
 }
 
+// Input sent to a window that has just gone away (the program was killed)
+// is no fault of the test.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 }  // namespace
 
 QuorlSession::QuorlSession(const std::vector<std::string>& arguments) {
+    XSetErrorHandler(ignoreXErrors);
     display_ = XOpenDisplay(nullptr);
     if (!display_) throw std::runtime_error("no X display");
     if (findByTitle(display_, DefaultRootWindow(display_))) throw std::runtime_error("a quorl window is already open");
@@ -133,6 +139,23 @@ void QuorlSession::key(char character) {
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
     XSync(display_, False);
+}
+
+void QuorlSession::hover(int x, int y) {
+    int rootX, rootY;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, -1, rootX, rootY, CurrentTime);
+    XSync(display_, False);
+}
+
+std::vector<unsigned long> QuorlSession::cursorImage() {
+    XFixesCursorImage* image = XFixesGetCursorImage(display_);
+    if (!image) return {};
+    std::vector<unsigned long> pixels = {image->width, image->height, image->xhot, image->yhot};
+    pixels.insert(pixels.end(), image->pixels, image->pixels + static_cast<size_t>(image->width) * image->height);
+    XFree(image);
+    return pixels;
 }
 
 void QuorlSession::resize(int width, int height) {

@@ -28,6 +28,11 @@ public:
     void key(char character);
     void resize(int width, int height);
 
+    // Moves the pointer to window coordinates without pressing a button.
+    void hover(int x, int y);
+    // The cursor X shows now, as its size, hot spot and pixels.
+    std::vector<unsigned long> cursorImage();
+
     int width() const;
     int height() const;
     // The window's pixels, bottom row first, as soon as they equal the
@@ -37,6 +42,7 @@ public:
     // Waits for the process to end; its exit status, or -1 if it did not.
     int waitForExit(double seconds = 10);
     bool running();
+    pid_t pid() const { return pid_; }
 
 private:
     void pumpOutput(int milliseconds);

@@ -1,0 +1,197 @@
+// quorl --record: the file always redraws what the window shows. Also the
+// command line and the cursor of each tool.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "model.h"
+#include "x_session.h"
+
+namespace {
+
+std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RecordTest : public testing::Test {
+protected:
+    const std::string record = testing::TempDir() + "quorl_record.desc";
+    void TearDown() override { std::remove(record.c_str()); }
+
+    // The window and quorl-render's picture of the record agree, once the
+    // program has finished what it was given.
+    void expectWindowIsTheRecord(QuorlSession& quorl, int width = 640) {
+        std::string difference = "no picture of the record";
+        for (int attempt = 0; attempt < 20 && !difference.empty(); ++attempt) {
+            const std::vector<Rgb8> rendered = renderedImage(record);
+            if (rendered.empty()) continue;
+            difference = differences(quorl.imageWhenEqualTo(rendered, 1), rendered, width);
+        }
+        EXPECT_EQ(difference, "") << slurp(record);
+    }
+};
+
+TEST_F(RecordTest, EveryToolDrawnByHandIsKept) {
+    QuorlSession quorl({"--record", record});
+    quorl.key('2'), quorl.key('l'), quorl.click(20, 20);
+    quorl.key('3'), quorl.click(300, 200);  // the colour changed while the line was half drawn
+    quorl.key('y'), quorl.click(500, 400), quorl.key('4'), quorl.click(600, 420);
+    quorl.key('1'), quorl.click(560, 300), quorl.click(500, 400);  // a polyline over several colours
+    quorl.key('y'), quorl.click(400, 100), quorl.click(450, 150);  // its mode key again: a new chain
+    quorl.key('2'), quorl.click(420, 60);
+    quorl.key('c'), quorl.click(200, 300), quorl.click(260, 330);
+    quorl.key('r'), quorl.click(400, 50), quorl.key('l'), quorl.key('r');  // the first corner dropped
+    quorl.click(420, 60), quorl.click(470, 120);
+    quorl.key('3'), quorl.key('f'), quorl.click(200, 300);
+    quorl.key('4'), quorl.key('a'), quorl.click(100, 400);
+    quorl.drag({{300, 420}, {330, 425}, {360, 430}, {390, 440}});
+    quorl.key('p'), quorl.click(5, 5);
+    expectWindowIsTheRecord(quorl);
+
+    quorl.key('x');  // a clear starts the file afresh
+    quorl.key('l'), quorl.click(10, 10), quorl.click(100, 50);
+    expectWindowIsTheRecord(quorl);
+    EXPECT_EQ(slurp(record), "QUORL-RECORD 640x480 2\nCOLOR 4\nL 5 234 50 214\n");
+
+    quorl.key('b');
+    ASSERT_TRUE(quorl.waitForOutput("Pixel size now: 8\n"));
+    quorl.key('c'), quorl.click(320, 240), quorl.click(360, 240);
+    quorl.key('f'), quorl.key('2'), quorl.click(320, 240);
+    expectWindowIsTheRecord(quorl);
+
+    quorl.resize(500, 300);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 500 300\n"));
+    quorl.key('a'), quorl.click(100, 100);
+    expectWindowIsTheRecord(quorl, 500);
+    EXPECT_EQ(slurp(record).rfind("QUORL-RECORD 500x300 8\n", 0), 0u);
+}
+
+TEST_F(RecordTest, AReplayIsRecordedToo) {
+    const std::string example = std::string(QUORL_EXAMPLES) + "/face.desc";
+    QuorlSession quorl({"--record", record, example});
+    expectWindowIsTheRecord(quorl);
+    quorl.key('l'), quorl.click(10, 10), quorl.click(600, 10);
+    expectWindowIsTheRecord(quorl);
+}
+
+TEST_F(RecordTest, AKillInADragStormLeavesWholeRecords) {
+    QuorlSession quorl({"--record", record});
+    quorl.key('a');
+    std::vector<std::pair<int, int>> storm;
+    for (int i = 0; i < 200; ++i) storm.push_back({20 + (i * 37) % 600, 20 + (i * 53) % 440});
+    std::thread dragging([&] { quorl.drag(storm, 2); });
+    // Killed once the storm is being drawn and recorded.
+    for (int i = 0; i < 200 && slurp(record).find("\nA ") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    kill(quorl.pid(), SIGKILL);
+    dragging.join();
+    quorl.waitForExit();
+    const std::string text = slurp(record);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text.find("\nA "), std::string::npos) << text;
+    EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
+}
+
+struct Finished {
+    int status;
+    std::string out, err;
+};
+
+// quorl run to its end, its output captured.
+Finished runQuorl(std::vector<std::string> args) {
+    const std::string out = testing::TempDir() + "quorl_cli_out", err = testing::TempDir() + "quorl_cli_err";
+    args.insert(args.begin(), QUORL_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Finished r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+TEST(CommandLine, OptionsThatOpenNoWindow) {
+    const std::string nowhere = "/nonexistent/quorl/record.desc";
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string outStart, err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: quorl [--record FILE]", ""},
+        {{"--version"}, 0, "quorl " QUORL_VERSION "\n", ""},
+        {{"--bogus"}, 2, "", "quorl: unknown option --bogus (see --help)\n"},
+        {{"--bogus", "file.desc"}, 2, "", "quorl: unknown option --bogus (see --help)\n"},
+        {{"--record"}, 2, "", "quorl: --record needs a file name (see --help)\n"},
+        {{"--record", nowhere}, 2, "", "quorl: " + nowhere + ": No such file or directory\n"},
+        {{"--record=" + nowhere}, 2, "", "quorl: " + nowhere + ": No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const Finished r = runQuorl(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args[0];
+        EXPECT_EQ(r.out.rfind(c.outStart, 0), 0u) << r.out;
+        if (c.outStart.empty()) {
+            EXPECT_EQ(r.out, "");
+        }
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(CommandLine, DescriptorsAfterDashesAndGlutOptions) {
+    const std::string missing = "--not-an-option.desc";
+    QuorlSession dashed({"--", missing});
+    EXPECT_TRUE(dashed.waitForOutput("Failed to open file: " + missing + "\n"));
+}
+
+TEST(CommandLine, GlutOptionsStillReachGlut) {
+    QuorlSession quorl({"-display", std::getenv("DISPLAY"), "/nonexistent/g.desc"});
+    EXPECT_TRUE(quorl.waitForOutput("Screen resized to 640 480\nFailed to open file: /nonexistent/g.desc\n"));
+}
+
+TEST(Cursor, EachToolAndAPendingFirstPointLookDifferent) {
+    QuorlSession quorl;
+    quorl.hover(320, 240);
+    std::set<std::vector<unsigned long>> seen;
+    for (char mode : std::string("plcyrfa")) {
+        quorl.key(mode);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto image = quorl.cursorImage();
+        ASSERT_FALSE(image.empty());
+        EXPECT_TRUE(seen.insert(image).second) << "mode " << mode << " looks like another";
+    }
+    quorl.key('l');
+    quorl.click(320, 240);  // a first point pending
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(seen.insert(quorl.cursorImage()).second);
+    // No message of its own.
+    const std::string expected = USAGE_TEXT + std::string("Screen resized to 640 480\n") +
+                                 "Point mode\nLine mode\nCircle mode\nPolyline mode\nRectangle mode\n"
+                                 "Floodfill mode\nAirbrush mode\nLine mode\n";
+    quorl.key('q');
+    EXPECT_EQ(quorl.waitForExit(), 1);
+    EXPECT_EQ(quorl.output(), expected);
+}
+
+}  // namespace
