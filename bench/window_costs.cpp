@@ -1,15 +1,20 @@
-// Times the OpenGL pixel grid in a real window (run it under X, with
-// LP_PERF=no_rast_linear for the general rasteriser): one flushed plot, a
-// 100-pixel line with the delay on, and a flood fill of the whole grid, at
-// both pixel sizes.
+// Times the OpenGL pixel grid in a real window (run it under X): one flushed
+// plot, a 100-pixel line with the delay on, and a flood fill of the whole
+// grid, at both pixel sizes; then what recording adds to a replay and to an
+// airbrush stroke.
 #include <GL/freeglut.h>
 
 #include <chrono>
+#include <iostream>
+#include <string>
 #include <cstdio>
 #include <thread>
 
+#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
+#include "descriptor/descriptor_player.h"
+#include "record/recorder.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -72,5 +77,26 @@ int main(int argc, char** argv) {
         std::printf("flood fill of the whole %dx%d grid, pixel size %d: %.2f s\n", programState.gridCols,
                     programState.gridRows, size, fill);
     }
+
+    std::fflush(stdout);
+    std::streambuf* console = std::cout.rdbuf(nullptr);  // the replay's mode messages
+    const std::string record = "/tmp/quorl_bench_record.desc";
+    double replay[2], stroke[2];
+    for (int recorded = 0; recorded < 2; ++recorded) {
+        std::string error;
+        if (recorded && !startRecording(record, error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+        setSize(2);
+        clearCanvas();
+        replay[recorded] = seconds([] { playDescriptor(QUORL_EXAMPLES "/landscape.desc"); });
+        pressKey('a');
+        stroke[recorded] = seconds([] {
+            for (int i = 0; i < 300; ++i) drag(20 + i, 100 + (i % 40));
+        });
+        stopRecording();
+    }
+    std::remove(record.c_str());
+    std::cout.rdbuf(console);
+    std::printf("replay of examples/landscape.desc: %.3f s, recorded %.3f s\n", replay[0], replay[1]);
+    std::printf("airbrush stroke of 300 drag positions: %.3f s, recorded %.3f s\n", stroke[0], stroke[1]);
     return 0;
 }

@@ -13,4 +13,4 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 read -r -t 20 display_number <&3
-DISPLAY=":$display_number" LP_PERF=no_rast_linear build/bench/window_costs
+DISPLAY=":$display_number" build/bench/window_costs

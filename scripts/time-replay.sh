@@ -10,7 +10,7 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev
 xvfb_pid=$!
 trap 'kill "$xvfb_pid" 2>/dev/null || true; rm -rf "$tmp"' EXIT
 read -r -t 20 display_number <&3
-export DISPLAY=":$display_number" LP_PERF=no_rast_linear
+export DISPLAY=":$display_number"
 tmp=$(mktemp -d)
 
 best_of_three() {

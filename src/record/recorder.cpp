@@ -153,6 +153,11 @@ bool startRecording(const std::string& path, std::string& error) {
     return true;
 }
 
+void stopRecording() {
+    if (recording.fd >= 0) close(recording.fd);
+    recording = Recording{};
+}
+
 void pressKey(unsigned char key) {
     keyboard(key, 0, 0);
     if (!recording.active) return;

@@ -19,6 +19,9 @@ void canvasCleared();
 // written.
 bool startRecording(const std::string& path, std::string& error);
 
+// Ends the recording; the file keeps what it holds.
+void stopRecording();
+
 // The first line of a recording: the window it was drawn in. The player
 // skips it (an unknown word and two numbers); the renderer takes the window
 // from it.
