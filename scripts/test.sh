@@ -26,3 +26,5 @@ echo "== all tests"
 ctest --test-dir build --output-on-failure --no-tests=error
 echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
+echo "== the Debian package, the man pages, the desktop entry and the example pictures"
+scripts/package-check.sh build

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Draws the picture of every example into doc/examples/ with quorl-render.
+#   scripts/doc-pictures.sh          write them
+#   scripts/doc-pictures.sh --check  fail when one is missing or out of date
+set -euo pipefail
+cd "$(dirname "$0")/.."
+render=${QUORL_RENDER:-build/quorl-render}
+[ -x "$render" ] || { echo "doc-pictures: build quorl-render first" >&2; exit 2; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+mkdir -p doc/examples
+stale=0
+for desc in examples/*.desc; do
+  name=$(basename "$desc" .desc)
+  "$render" "$desc" -o "$tmp/$name.png"
+  if [ "${1:-}" = --check ]; then
+    cmp -s "$tmp/$name.png" "doc/examples/$name.png" || { echo "doc/examples/$name.png is not the picture of $desc (run scripts/doc-pictures.sh)" >&2; stale=1; }
+  else
+    cp "$tmp/$name.png" "doc/examples/$name.png"
+  fi
+done
+exit "$stale"
