@@ -12,6 +12,11 @@ inline constexpr const char* MAX_INPUT_TEXT = "1 GiB";
 // refused at once ("Is a directory") rather than read as empty.
 std::FILE* openInput(const std::string& path, std::string& error);
 
+// A file that can be read twice: file itself if it can be rewound,
+// otherwise (a pipe, standard input) a temporary copy of up to limit + 1
+// bytes of it; nullptr with error on failure.
+std::FILE* rereadable(std::FILE* file, long long limit, std::string& error);
+
 // Closes what openInput opened (never standard input).
 void closeInput(std::FILE* file);
 

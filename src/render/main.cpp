@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <string>
 
@@ -15,7 +16,9 @@
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
+#include "render/animation.h"
 #include "render/check_files.h"
+#include "render/frames.h"
 #include "render/input_file.h"
 #include "render/messages.h"
 #include "render/options.h"
@@ -31,6 +34,7 @@ namespace {
 
 const char* const HELP =
     "Usage: quorl-render [OPTION]... FILE -o IMAGE.png\n"
+    "       quorl-render [OPTION]... FILE --animate ANIMATION.gif|.webp\n"
     "       quorl-render [OPTION]... FILE --trace\n"
     "       quorl-render --check [OPTION]... FILE...\n"
     "\n"
@@ -47,6 +51,16 @@ const char* const HELP =
     "                       stop, as FILE:LINE:COLUMN: error|warning: message\n"
     "      --max-findings=N show at most N findings per file (default 1000; 0: all)\n"
     "      --verbose        show the replay's mode messages on standard error\n"
+    "      --animate=FILE   write the plotting as an animation, .gif or .webp: frame\n"
+    "                       k is the canvas after the first k plots (several at a time\n"
+    "                       when the replay is long); the last frame is the PNG's\n"
+    "      --plots-per-frame=N  plots added by each frame (default: the window's pace,\n"
+    "                       5 ms a plot at pixel size 2 and 50 ms at 8, sped up to\n"
+    "                       last about 15 s at most)\n"
+    "      --frame-rate=FPS frames per second (default: the window's pace)\n"
+    "      --duration=SECONDS   the whole animation's length, instead\n"
+    "      --hold=SECONDS   how long the last frame stays (default 2)\n"
+    "      --no-loop        play once (default: loop)\n"
     "  -h, --help           this text\n"
     "      --version        the version\n"
     "\n"
@@ -71,52 +85,120 @@ void tracePlot(int x, int y, Color color) {
     std::printf("%d %d %d %d %d\n", x, y, level.r, level.g, level.b);
 }
 
-// Replays the descriptor onto the in-memory window; 0, or 2 when it could
-// not be read whole.
-int replay(const Options& o) {
-    const std::string& path = o.descriptors[0];
-    const std::string name = printable(inputName(path));
-    std::string error;
-    std::FILE* file = openInput(path, error);
-    if (!file) return failWith(name + ": " + error);
+// Replays the descriptor from file onto a fresh in-memory window, telling
+// onPlot of every plot (after started, once the canvas is blank); 0, or 2
+// when it could not be read whole.
+int replay(std::FILE* file, const std::string& name, const Options& o,
+           const std::function<void(int, int, Color)>& onPlot, const std::function<void()>& started) {
+    programState = ProgramState{};
     TokenReader in(file, MAX_INPUT_BYTES);
     errno = 0;
     startProgram(o, in);
-    if (o.trace) memoryFrameBuffer.onPlot = tracePlot;
     clearCanvas();
+    if (started) started();
+    memoryFrameBuffer.onPlot = onPlot;
     const bool whole = playDescriptorFrom(in);
+    memoryFrameBuffer.onPlot = nullptr;
     const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    closeInput(file);
     if (readError) return failWith(name + ": " + std::strerror(readError));
     if (!whole) return failWith(name + ": larger than " + std::string(MAX_INPUT_TEXT) + ": not read past it");
     return 0;
 }
 
+std::string outputName(const OutputFile& out) {
+    return out.standardOutput ? "standard output" : printable(out.path);
+}
+
 int writeImage(OutputFile& out) {
-    const std::string name = out.standardOutput ? "standard output" : printable(out.path);
     std::string error;
     errno = 0;
     if (!writePng(out.stream)) {
         const int code = errno ? errno : EIO;
         abandonOutput(out);
-        return failWith(name + ": " + std::strerror(code));
+        return failWith(outputName(out) + ": " + std::strerror(code));
     }
-    if (!finishOutput(out, error)) return failWith(name + ": " + error);
+    if (!finishOutput(out, error)) return failWith(outputName(out) + ": " + error);
+    return 0;
+}
+
+// Opens an output named on the command line; "" or what is wrong.
+std::string open(const std::string& path, OutputFile& out) {
+    if (path == "-" && isatty(STDOUT_FILENO))
+        return "standard output is a terminal: no image is written there (redirect it, or name a file)";
+    std::string error;
+    return openOutput(path, out, error) ? "" : printable(path) + ": " + error;
+}
+
+// The replay twice: once to count its plots, which sets the pace, once to
+// draw the frames.
+int animate(std::FILE* file, const std::string& name, const Options& o, AnimationFormat format,
+            OutputFile& movie) {
+    long long total = 0;
+    if (int status = replay(file, name, o, [&](int, int, Color) { ++total; }, nullptr)) return status;
+    std::rewind(file);
+    Pace wished;
+    wished.plotsPerFrame = o.plotsPerFrame;
+    wished.frameMilliseconds = o.frameMilliseconds;
+    wished.seconds = o.seconds;
+    wished.holdMilliseconds = o.holdMilliseconds;
+    wished.loop = o.loop;
+    FrameMaker maker;
+    maker.format = format;
+    maker.pace = settlePace(wished, total, memoryFrameBuffer.pointSize, format);
+    std::string error;
+    const int width = memoryFrameBuffer.width, height = memoryFrameBuffer.height;
+    if (format == AnimationFormat::GIF) maker.gif = beginGif(movie.stream, width, height, o.loop, error);
+    else maker.webp = beginWebp(movie.stream, width, height, o.loop, error);
+    if (!maker.gif && !maker.webp) {
+        abandonOutput(movie);
+        return failWith(outputName(movie) + ": " + error);
+    }
+    const auto plot = [&](int x, int y, Color color) {
+        if (o.trace) tracePlot(x, y, color);
+        notePlot(maker);
+    };
+    const int status = replay(file, name, o, plot, [&] { takeFrame(maker); });
+    bool ok = finishFrames(maker);
+    error = maker.error;
+    if (format == AnimationFormat::GIF) ok = endGif(maker.gif, error) && ok;
+    else ok = endWebp(maker.webp, error) && ok;
+    if (!ok) error = maker.error.empty() ? error : maker.error;
+    if (status != 0 || !ok) {
+        abandonOutput(movie);
+        return status != 0 ? status : failWith(outputName(movie) + ": " + error);
+    }
+    if (!finishOutput(movie, error)) return failWith(outputName(movie) + ": " + error);
     return 0;
 }
 
 int render(const Options& o) {
-    OutputFile out;
-    if (o.haveOutput) {
-        const std::string problem = pngNameProblem(o.output);
-        if (!problem.empty()) return failWith(printable(o.output) + ": " + problem);
-        if (o.output == "-" && isatty(STDOUT_FILENO))
-            return failWith("standard output is a terminal: no PNG is written there (redirect it, or give -o FILE)");
-        std::string error;
-        // Opened first, so that a refused output costs no replay.
-        if (!openOutput(o.output, out, error)) return failWith(printable(o.output) + ": " + error);
+    OutputFile out, movie;
+    AnimationFormat format = AnimationFormat::GIF;
+    // Outputs are opened first, so that a refused one costs no replay.
+    if (o.haveAnimation) {
+        if (!animationFormatOf(o.animation, format))
+            return failWith(printable(o.animation) + ": --animate writes .gif or .webp");
+        if (const std::string problem = open(o.animation, movie); !problem.empty()) return failWith(problem);
     }
-    const int status = replay(o);
+    if (o.haveOutput) {
+        std::string problem = pngNameProblem(o.output);
+        if (!problem.empty()) problem = printable(o.output) + ": " + problem;
+        else problem = open(o.output, out);
+        if (!problem.empty()) {
+            if (o.haveAnimation) abandonOutput(movie);
+            return failWith(problem);
+        }
+    }
+    const std::string& path = o.descriptors[0];
+    const std::string name = printable(inputName(path));
+    std::string error;
+    std::FILE* file = openInput(path, error);
+    if (file && o.haveAnimation) file = rereadable(file, MAX_INPUT_BYTES, error);
+    int status = file ? 0 : failWith(name + ": " + error);
+    if (status == 0 && o.haveAnimation) status = animate(file, name, o, format, movie);
+    else if (status == 0) status = replay(file, name, o, o.trace ? tracePlot : nullptr, nullptr);
+    closeInput(file);
+    if (status != 0 && o.haveAnimation && movie.stream) abandonOutput(movie);
     if (status != 0 || !o.haveOutput) {
         if (o.haveOutput) abandonOutput(out);
         return status;

@@ -2,9 +2,15 @@
 
 #include <getopt.h>
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
-enum LongOnly { SIZE = 256, PIXEL_SIZE, TRACE, CHECK, VERBOSE, MAX_FINDINGS, VERSION };
+enum LongOnly {
+    SIZE = 256, PIXEL_SIZE, TRACE, CHECK, VERBOSE, MAX_FINDINGS, VERSION,
+    ANIMATE, PLOTS_PER_FRAME, FRAME_RATE, DURATION, HOLD, LOOP, NO_LOOP
+};
 
 const option LONG_OPTIONS[] = {
     {"output", required_argument, nullptr, 'o'},
@@ -16,6 +22,13 @@ const option LONG_OPTIONS[] = {
     {"max-findings", required_argument, nullptr, MAX_FINDINGS},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, VERSION},
+    {"animate", required_argument, nullptr, ANIMATE},
+    {"plots-per-frame", required_argument, nullptr, PLOTS_PER_FRAME},
+    {"frame-rate", required_argument, nullptr, FRAME_RATE},
+    {"duration", required_argument, nullptr, DURATION},
+    {"hold", required_argument, nullptr, HOLD},
+    {"loop", no_argument, nullptr, LOOP},
+    {"no-loop", no_argument, nullptr, NO_LOOP},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -30,13 +43,25 @@ std::string check(const Options& o) {
     if (o.help || o.version) return "";
     if (o.descriptors.empty()) return "no descriptor file given";
     if (o.check) {
-        if (o.trace || o.haveOutput) return "--check draws nothing: it takes no -o or --trace";
+        if (o.trace || o.haveOutput || o.haveAnimation) return "--check draws nothing: it takes no -o, --trace or --animate";
         return "";
     }
     if (o.descriptors.size() > 1) return "one descriptor file at a time (several only with --check)";
-    if (!o.trace && !o.haveOutput) return "nothing to do: give -o IMAGE.png, --trace or --check";
+    if (!o.trace && !o.haveOutput && !o.haveAnimation)
+        return "nothing to do: give -o IMAGE.png, --animate ANIMATION.gif, --trace or --check";
+    if (o.plotsPerFrame > 0 && o.seconds > 0) return "--plots-per-frame and --duration both set the pace: give one";
     if (o.trace && o.output == "-") return "--trace writes to standard output: the image needs a file";
     return "";
+}
+
+// A plain decimal number of seconds, such as 2 or 1.5, from min to max.
+bool parseSeconds(const std::string& text, double min, double max, double& value) {
+    if (text.empty() || text.find_first_not_of("0123456789.") != std::string::npos) return false;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !(v >= min && v <= max)) return false;
+    value = v;
+    return true;
 }
 
 }  // namespace
@@ -93,6 +118,31 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 if (!parseCount(value, 1000000000, n)) return "--max-findings needs a number (0 for no limit)";
                 o.maxFindings = n;
                 break;
+            case ANIMATE:
+                o.animation = value;
+                o.haveAnimation = true;
+                break;
+            case PLOTS_PER_FRAME:
+                if (!parseCount(value, 1000000000, n) || n < 1) return "--plots-per-frame needs a number from 1 up";
+                o.plotsPerFrame = n;
+                break;
+            case FRAME_RATE: {
+                double rate = 0;
+                if (!parseSeconds(value, 0.1, 200, rate)) return "--frame-rate needs frames per second, 0.1 to 200";
+                o.frameMilliseconds = static_cast<int>(std::lround(1000 / rate));
+                break;
+            }
+            case DURATION:
+                if (!parseSeconds(value, 0.01, 3600, o.seconds)) return "--duration needs seconds, up to 3600";
+                break;
+            case HOLD: {
+                double hold = 0;
+                if (!parseSeconds(value, 0, 3600, hold)) return "--hold needs seconds, up to 3600";
+                o.holdMilliseconds = static_cast<int>(std::lround(hold * 1000));
+                break;
+            }
+            case LOOP: o.loop = true; break;
+            case NO_LOOP: o.loop = false; break;
             case 'h': o.help = true; break;
             case VERSION: o.version = true; break;
             case ':': return optionName(optopt) + " needs a value";

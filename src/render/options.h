@@ -10,6 +10,13 @@ struct Options {
     bool haveOutput = false;
     int width = 640, height = 480, pixelSize = 2;
     bool windowGiven = false;  // --size or --pixel-size: a recording's own window is not used
+    std::string animation;                 // --animate: a .gif or .webp of the plotting
+    bool haveAnimation = false;
+    long long plotsPerFrame = 0;           // 0: chosen to fit
+    int frameMilliseconds = 0;             // from --frame-rate; 0: the window's delay
+    double seconds = 0;                    // --duration; 0: about 15 s at most
+    int holdMilliseconds = 2000;
+    bool loop = true;
     bool check = false, trace = false, verbose = false;
     long long maxFindings = 1000;  // per file; 0 shows them all
     bool help = false, version = false;

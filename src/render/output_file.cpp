@@ -13,13 +13,16 @@
 
 namespace {
 
-// The temporary being written, for the signal handler: a fixed buffer, since
-// only async-signal-safe calls may touch it there.
-char pendingTemporary[PATH_MAX + 16];
-volatile sig_atomic_t temporaryPending = 0;
+// The temporaries being written (an image and an animation at most), for the
+// signal handler: fixed buffers, since only async-signal-safe calls may
+// touch them there.
+constexpr int SLOTS = 2;
+char pendingTemporary[SLOTS][PATH_MAX + 16];
+volatile sig_atomic_t temporaryPending[SLOTS] = {0, 0};
 
 void onSignal(int number) {
-    if (temporaryPending) unlink(pendingTemporary);
+    for (int i = 0; i < SLOTS; ++i)
+        if (temporaryPending[i]) unlink(pendingTemporary[i]);
     signal(number, SIG_DFL);
     raise(number);
 }
@@ -60,7 +63,9 @@ bool underSystemFolders(const std::string& path) {
 // cannot be had; the caller then writes in place.
 bool openBeside(const struct stat& old, bool exists, OutputFile& out) {
     std::string temporary = out.target + ".XXXXXX";
-    if (temporary.size() >= sizeof pendingTemporary) return false;
+    int slot = 0;
+    while (slot < SLOTS && temporaryPending[slot]) ++slot;
+    if (slot == SLOTS || temporary.size() >= sizeof pendingTemporary[slot]) return false;
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     const mode_t mask = umask(0);
@@ -78,8 +83,9 @@ bool openBeside(const struct stat& old, bool exists, OutputFile& out) {
         return false;
     }
     out.temporary = temporary;
-    std::memcpy(pendingTemporary, temporary.c_str(), temporary.size() + 1);
-    temporaryPending = 1;
+    out.slot = slot;
+    std::memcpy(pendingTemporary[slot], temporary.c_str(), temporary.size() + 1);
+    temporaryPending[slot] = 1;
     return true;
 }
 
@@ -132,7 +138,7 @@ bool finishOutput(OutputFile& out, std::string& error) {
         code = errno;
     }
     if (ok) {
-        temporaryPending = 0;
+        if (out.slot >= 0) temporaryPending[out.slot] = 0;
         out.temporary.clear();
         return true;
     }
@@ -152,7 +158,7 @@ void abandonOutput(OutputFile& out) {
     out.stream = nullptr;
     if (!out.temporary.empty()) {
         unlink(out.temporary.c_str());
-        temporaryPending = 0;
+        if (out.slot >= 0) temporaryPending[out.slot] = 0;
         out.temporary.clear();
     }
 }

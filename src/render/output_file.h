@@ -14,6 +14,7 @@ struct OutputFile {
     std::string path;         // as given, for messages
     std::FILE* stream = nullptr;
     std::string temporary;    // written here, then renamed to target
+    int slot = -1;            // where the signal handler finds the temporary
     std::string target;
     bool inPlace = false;     // an existing regular file written directly
     bool standardOutput = false;

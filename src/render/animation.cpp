@@ -1,0 +1,31 @@
+#include "render/animation.h"
+
+#include <algorithm>
+#include <cmath>
+
+bool animationFormatOf(const std::string& path, AnimationFormat& format) {
+    const size_t dot = path.rfind('.'), slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "gif") format = AnimationFormat::GIF;
+    else if (extension == "webp") format = AnimationFormat::WEBP;
+    else return false;
+    return true;
+}
+
+Pace settlePace(Pace pace, long long totalPlots, int pixelSize, AnimationFormat format) {
+    const int perPlot = pixelSize == 8 ? 50 : 5;  // the window's delay, in ms
+    const int shortest = 20;  // viewers slow faster frames down
+    if (pace.frameMilliseconds == 0) pace.frameMilliseconds = std::max(perPlot, shortest);
+    if (format == AnimationFormat::GIF)  // GIF counts in hundredths of a second
+        pace.frameMilliseconds = std::max(shortest, (pace.frameMilliseconds + 5) / 10 * 10);
+    if (pace.plotsPerFrame > 0) return pace;
+    const double plotsPerMillisecond = 1.0 / perPlot;
+    pace.plotsPerFrame = std::max(1LL, std::llround(pace.frameMilliseconds * plotsPerMillisecond));
+    const double wished = pace.seconds > 0 ? pace.seconds : 15.0;
+    const long long frames = std::max(1LL, static_cast<long long>(wished * 1000 / pace.frameMilliseconds));
+    const long long needed = (totalPlots + frames - 1) / frames;
+    if (pace.seconds > 0 || needed > pace.plotsPerFrame) pace.plotsPerFrame = std::max(1LL, needed);
+    return pace;
+}
