@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the picture of every example into doc/examples/ with quorl-render.
+# Draws the picture of every example into doc/examples/ with quorl-render,
+# and the animation of house.desc being drawn that opens the README.
 #   scripts/doc-pictures.sh          write them
 #   scripts/doc-pictures.sh --check  fail when one is missing or out of date
 set -euo pipefail
@@ -19,4 +20,10 @@ for desc in examples/*.desc; do
     cp "$tmp/$name.png" "doc/examples/$name.png"
   fi
 done
+"$render" examples/house.desc --animate "$tmp/house.gif"
+if [ "${1:-}" = --check ]; then
+  cmp -s "$tmp/house.gif" doc/examples/house.gif || { echo "doc/examples/house.gif is not the animation of examples/house.desc (run scripts/doc-pictures.sh)" >&2; stale=1; }
+else
+  cp "$tmp/house.gif" doc/examples/house.gif
+fi
 exit "$stale"

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev libpng-dev libgif-dev libwebp-dev)
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev libxfixes-dev xdotool clang libclang-rt-14-dev
-            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb)
+            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc)
 fi
 
 missing=()

@@ -35,7 +35,7 @@ inline std::string slurp(const fs::path& path) {
 
 class RenderTest : public testing::Test {
 protected:
-    fs::path dir = fs::path(testing::TempDir()) / "quorl_render_test";
+    fs::path dir = fs::path(testing::TempDir()) / ("quorl_render_test_" + std::to_string(getpid()));
 
     void SetUp() override {
         fs::remove_all(dir);
