@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -61,16 +62,7 @@ bool restart(std::string& error) {
     recording.mode = MODE_POINT;
     recording.chainOpen = false;
     recording.chainBroken = false;
-    recording.color = BLACK;
-    // The replay starts black in point mode; the window may not be.
-    if (s.currentColor != BLACK) {
-        for (int digit = 0; digit < 10; ++digit)
-            if (palette[digit] == s.currentColor) {
-                append("COLOR " + std::to_string(digit) + "\n");
-                recording.color = s.currentColor;
-                break;
-            }
-    }
+    recording.color = BLACK;  // as a replay starts; the next record brings the window's colour
     return true;
 }
 
@@ -119,8 +111,10 @@ void recordClick(const ProgramState& before, int x, int y) {
         recording.chainBroken)
         prefix = "COLOR " + std::to_string('y' - '0') + "\n";
     if (programState.currentColor != recording.color) {
-        for (int digit = 0; digit < 10; ++digit)
-            if (palette[digit] == programState.currentColor) prefix += "COLOR " + std::to_string(digit) + "\n";
+        // Only the digit keys change the colour: it is always in the palette.
+        const int digit = static_cast<int>(std::find(palette.begin(), palette.end(), programState.currentColor) -
+                                           palette.begin());
+        prefix += "COLOR " + std::to_string(digit) + "\n";
         recording.color = programState.currentColor;
     }
     recording.mode = before.drawMode;

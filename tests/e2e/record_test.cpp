@@ -14,16 +14,10 @@
 #include <thread>
 
 #include "model.h"
+#include "slurp.h"
 #include "x_session.h"
 
 namespace {
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class RecordTest : public testing::Test {
 protected:

@@ -17,6 +17,7 @@
 #include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
+#include "slurp.h"
 #include "state/program_state.h"
 
 namespace fs = std::filesystem;
@@ -25,13 +26,6 @@ struct Outcome {
     int status;
     std::string out, err;
 };
-
-inline std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 class RenderTest : public testing::Test {
 protected:
