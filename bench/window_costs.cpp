@@ -4,6 +4,7 @@
 // airbrush stroke.
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <string>
@@ -81,22 +82,25 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     std::streambuf* console = std::cout.rdbuf(nullptr);  // the replay's mode messages
     const std::string record = "/tmp/quorl_bench_record.desc";
-    double replay[2], stroke[2];
-    for (int recorded = 0; recorded < 2; ++recorded) {
+    // Rounds alternate between plain and recorded, and the best of each counts:
+    // the flush cost drifts more than recording costs.
+    double replay[2] = {1e9, 1e9}, stroke[2] = {1e9, 1e9};
+    for (int round = 0; round < 6; ++round) {
+        const int recorded = round % 2;
         std::string error;
         if (recorded && !startRecording(record, error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
         setSize(2);
         clearCanvas();
-        replay[recorded] = seconds([] { playDescriptor(QUORL_EXAMPLES "/landscape.desc"); });
+        replay[recorded] = std::min(replay[recorded], seconds([] { playDescriptor(QUORL_EXAMPLES "/landscape.desc"); }));
         pressKey('a');
-        stroke[recorded] = seconds([] {
-            for (int i = 0; i < 300; ++i) drag(20 + i, 100 + (i % 40));
-        });
+        stroke[recorded] = std::min(stroke[recorded], seconds([] {
+            for (int i = 0; i < 100; ++i) drag(20 + i, 100 + (i % 40));
+        }));
         stopRecording();
     }
     std::remove(record.c_str());
     std::cout.rdbuf(console);
     std::printf("replay of examples/landscape.desc: %.3f s, recorded %.3f s\n", replay[0], replay[1]);
-    std::printf("airbrush stroke of 300 drag positions: %.3f s, recorded %.3f s\n", stroke[0], stroke[1]);
+    std::printf("airbrush stroke of 100 drag positions: %.3f s, recorded %.3f s\n", stroke[0], stroke[1]);
     return 0;
 }
