@@ -82,7 +82,7 @@ TEST_F(OutputTest, CharacterDevicesAreWrittenInPlace) {
     // Every write to standard output is checked.
     for (std::vector<std::string> args : {std::vector<std::string>{"--help"}, {"--version"}, {desc, "--trace"},
                                           {desc, "-o", "-"}}) {
-        const Outcome r = run(args, "/dev/null", (dir / "full").string());
+        const Outcome r = run(args, "", (dir / "full").string());
         EXPECT_EQ(r.status, 2) << args[0];
         EXPECT_EQ(r.err, "quorl-render: standard output: No space left on device\n") << args[0];
     }
@@ -91,7 +91,7 @@ TEST_F(OutputTest, CharacterDevicesAreWrittenInPlace) {
 TEST_F(OutputTest, FilesTheUserMayNotWriteAreRefused) {
     write("readonly.png", "old");
     fs::permissions(dir / "readonly.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const Outcome r = run({desc, "-o", (dir / "readonly.png").string()}, "/dev/null", "", true);
+    const Outcome r = run({desc, "-o", (dir / "readonly.png").string()}, "", "", true);
     if (root() && r.status == 0) GTEST_SKIP() << "no unprivileged user here";
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.err, "quorl-render: " + (dir / "readonly.png").string() + ": Permission denied\n");
@@ -154,8 +154,19 @@ TEST_F(OutputTest, StandardInputAndOptionForms) {
 }
 
 TEST_F(OutputTest, InputIsBounded) {
-    // /dev/zero is only read here: one endless token.
-    const Outcome r = run({"-", "--check"}, "/dev/zero");
+    // An endless stream of zero bytes through a pipe: one endless token.
+    const fs::path fifo = dir / "endless";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        signal(SIGPIPE, SIG_IGN);
+        const int fd = open(fifo.c_str(), O_WRONLY);
+        const std::vector<char> zeros(1 << 16, 0);
+        while (::write(fd, zeros.data(), zeros.size()) > 0) {
+        }
+        close(fd);
+    });
+    const Outcome r = run({"-", "--check"}, fifo.string());
+    writer.join();
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("quorl-render: standard input: larger than 1 GiB: not checked past it\n"), std::string::npos);
 }

@@ -43,10 +43,10 @@ protected:
         return dir / name;
     }
 
-    // Runs quorl-render with args; standard input from the file input (or
-    // nothing), standard output to the file output (or captured), as the
+    // Runs quorl-render with args; standard input from the file input (or a
+    // folder, which reads as nothing), standard output to the file output (or captured), as the
     // unprivileged user "nobody" when asked and the test runs as root.
-    Outcome run(std::vector<std::string> args, const std::string& input = "/dev/null",
+    Outcome run(std::vector<std::string> args, const std::string& input = "",
                 const std::string& output = "", bool unprivileged = false) {
         args.insert(args.begin(), QUORL_RENDER);
         std::vector<char*> argv;
@@ -56,7 +56,7 @@ protected:
         const std::string err = (dir / "stderr").string();
         const pid_t pid = fork();
         if (pid == 0) {
-            const int in = open(input.c_str(), O_RDONLY);
+            const int in = input.empty() ? open(".", O_RDONLY | O_DIRECTORY) : open(input.c_str(), O_RDONLY);
             const int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || o < 0 || e < 0) _exit(126);
