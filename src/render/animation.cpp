@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-bool animationFormatOf(const std::string& path, AnimationFormat& format) {
-    const size_t dot = path.rfind('.'), slash = path.rfind('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-    std::string extension = path.substr(dot + 1);
+std::string lowerExtension(const std::string& path) {
+    const size_t slash = path.rfind('/'), dot = path.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+    std::string extension = path.substr(dot);
     for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (extension == "gif") format = AnimationFormat::GIF;
-    else if (extension == "webp") format = AnimationFormat::WEBP;
+    return extension;
+}
+
+bool animationFormatOf(const std::string& path, AnimationFormat& format) {
+    const std::string extension = lowerExtension(path);
+    if (extension == ".gif") format = AnimationFormat::GIF;
+    else if (extension == ".webp") format = AnimationFormat::WEBP;
     else return false;
     return true;
 }

@@ -19,6 +19,10 @@ struct Pace {
 
 enum class AnimationFormat { GIF, WEBP };
 
+// A file name's extension in lower case with its dot (".png"); empty when
+// it has none.
+std::string lowerExtension(const std::string& path);
+
 // The format a file name asks for; false when it names neither.
 bool animationFormatOf(const std::string& path, AnimationFormat& format);
 

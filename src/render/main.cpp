@@ -136,19 +136,13 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
     long long total = 0;
     if (int status = replay(file, name, o, [&](int, int, Color) { ++total; }, nullptr)) return status;
     std::rewind(file);
-    Pace wished;
-    wished.plotsPerFrame = o.plotsPerFrame;
-    wished.frameMilliseconds = o.frameMilliseconds;
-    wished.seconds = o.seconds;
-    wished.holdMilliseconds = o.holdMilliseconds;
-    wished.loop = o.loop;
     FrameMaker maker;
     maker.format = format;
-    maker.pace = settlePace(wished, total, memoryFrameBuffer.pointSize, format);
+    maker.pace = settlePace(o.pace, total, memoryFrameBuffer.pointSize, format);
     std::string error;
     const int width = memoryFrameBuffer.width, height = memoryFrameBuffer.height;
-    if (format == AnimationFormat::GIF) maker.gif = beginGif(movie.stream, width, height, o.loop, error);
-    else maker.webp = beginWebp(movie.stream, width, height, o.loop, error);
+    if (format == AnimationFormat::GIF) maker.gif = beginGif(movie.stream, width, height, o.pace.loop, error);
+    else maker.webp = beginWebp(movie.stream, width, height, o.pace.loop, error);
     if (!maker.gif && !maker.webp) {
         abandonOutput(movie);
         return failWith(outputName(movie) + ": " + error);

@@ -49,7 +49,7 @@ std::string check(const Options& o) {
     if (o.descriptors.size() > 1) return "one descriptor file at a time (several only with --check)";
     if (!o.trace && !o.haveOutput && !o.haveAnimation)
         return "nothing to do: give -o IMAGE.png, --animate ANIMATION.gif, --trace or --check";
-    if (o.plotsPerFrame > 0 && o.seconds > 0) return "--plots-per-frame and --duration both set the pace: give one";
+    if (o.pace.plotsPerFrame > 0 && o.pace.seconds > 0) return "--plots-per-frame and --duration both set the pace: give one";
     if (o.trace && o.output == "-") return "--trace writes to standard output: the image needs a file";
     return "";
 }
@@ -124,25 +124,25 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 break;
             case PLOTS_PER_FRAME:
                 if (!parseCount(value, 1000000000, n) || n < 1) return "--plots-per-frame needs a number from 1 up";
-                o.plotsPerFrame = n;
+                o.pace.plotsPerFrame = n;
                 break;
             case FRAME_RATE: {
                 double rate = 0;
                 if (!parseSeconds(value, 0.1, 200, rate)) return "--frame-rate needs frames per second, 0.1 to 200";
-                o.frameMilliseconds = static_cast<int>(std::lround(1000 / rate));
+                o.pace.frameMilliseconds = static_cast<int>(std::lround(1000 / rate));
                 break;
             }
             case DURATION:
-                if (!parseSeconds(value, 0.01, 3600, o.seconds)) return "--duration needs seconds, up to 3600";
+                if (!parseSeconds(value, 0.01, 3600, o.pace.seconds)) return "--duration needs seconds, up to 3600";
                 break;
             case HOLD: {
                 double hold = 0;
                 if (!parseSeconds(value, 0, 3600, hold)) return "--hold needs seconds, up to 3600";
-                o.holdMilliseconds = static_cast<int>(std::lround(hold * 1000));
+                o.pace.holdMilliseconds = static_cast<int>(std::lround(hold * 1000));
                 break;
             }
-            case LOOP: o.loop = true; break;
-            case NO_LOOP: o.loop = false; break;
+            case LOOP: o.pace.loop = true; break;
+            case NO_LOOP: o.pace.loop = false; break;
             case 'h': o.help = true; break;
             case VERSION: o.version = true; break;
             case ':': return optionName(optopt) + " needs a value";

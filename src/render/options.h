@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "render/animation.h"
+
 // quorl-render's command line.
 struct Options {
     std::vector<std::string> descriptors;  // one, or several with --check; "-" is standard input
@@ -12,11 +14,7 @@ struct Options {
     bool windowGiven = false;  // --size or --pixel-size: a recording's own window is not used
     std::string animation;                 // --animate: a .gif or .webp of the plotting
     bool haveAnimation = false;
-    long long plotsPerFrame = 0;           // 0: chosen to fit
-    int frameMilliseconds = 0;             // from --frame-rate; 0: the window's delay
-    double seconds = 0;                    // --duration; 0: about 15 s at most
-    int holdMilliseconds = 2000;
-    bool loop = true;
+    Pace pace;                             // as wished; settled once the replay's length is known
     bool check = false, trace = false, verbose = false;
     long long maxFindings = 1000;  // per file; 0 shows them all
     bool help = false, version = false;

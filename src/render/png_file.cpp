@@ -4,20 +4,13 @@
 #include <cstring>
 
 #include "canvas/memory_frame_buffer.h"
+#include "render/animation.h"
 
 namespace {
 
 const char* const OTHER_IMAGE_TYPES[] = {".jpg", ".jpeg", ".gif", ".webp", ".bmp", ".tif", ".tiff", ".ppm",
                                          ".pgm", ".pbm", ".pnm", ".svg", ".ico", ".avif", ".heic", ".jxl",
                                          ".tga", ".xpm", ".xwd", ".pcx", ".apng", ".exr", ".hdr"};
-
-std::string lowerExtension(const std::string& path) {
-    const size_t slash = path.rfind('/'), dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string extension = path.substr(dot);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension;
-}
 
 }  // namespace
 
