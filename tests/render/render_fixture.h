@@ -36,7 +36,21 @@ protected:
         fs::create_directories(dir);
         fs::permissions(dir, fs::perms::all);  // the unprivileged runs write here too
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        fs::remove_all(binaries);
+    }
+
+    // A copy of quorl-render that the unprivileged user can reach: the build
+    // folder may lie under a private one.
+    fs::path binaries = fs::path(testing::TempDir()) / ("quorl_render_bin_" + std::to_string(getpid()));
+    std::string reachableRenderer() {
+        fs::create_directories(binaries);
+        fs::permissions(binaries, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+        fs::copy_file(QUORL_RENDER, binaries / "quorl-render", fs::copy_options::overwrite_existing);
+        return (binaries / "quorl-render").string();
+    }
 
     fs::path write(const std::string& name, const std::string& text) {
         std::ofstream(dir / name, std::ios::binary) << text;
@@ -48,7 +62,8 @@ protected:
     // unprivileged user "nobody" when asked and the test runs as root.
     Outcome run(std::vector<std::string> args, const std::string& input = "",
                 const std::string& output = "", bool unprivileged = false) {
-        args.insert(args.begin(), QUORL_RENDER);
+        const bool dropRoot = unprivileged && geteuid() == 0;
+        args.insert(args.begin(), dropRoot ? reachableRenderer() : std::string(QUORL_RENDER));
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -61,7 +76,7 @@ protected:
             const int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             if (in < 0 || o < 0 || e < 0) _exit(126);
             dup2(in, 0), dup2(o, 1), dup2(e, 2);
-            if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
+            if (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
             execv(argv[0], argv.data());
             _exit(127);
         }
