@@ -13,22 +13,49 @@ const char* const HELP_TEXT =
     "  --version       the version\n"
     "  --              the next argument is the descriptor file\n"
     "\n"
-    "GLUT's own options (-display, -geometry, ...) are passed to GLUT.\n"
-    "Exit status: 1 after the Q key; 2 for a wrong option or a FILE that\n"
-    "cannot be written.\n";
+    "GLUT's own options (-display NAME, -sync, ...) go to GLUT, before or after\n"
+    "quorl's; the window always opens at 640x480.\n"
+    "Exit status: 1 after the Q key; 0 when the window is closed; 2 for a wrong\n"
+    "option or a FILE that cannot take a recording.\n";
+
+namespace {
+
+// GLUT's options, as its initialisation takes them out of the command line.
+bool glutOptionWithValue(const char* a) { return !std::strcmp(a, "-display") || !std::strcmp(a, "-geometry"); }
+bool glutFlag(const char* a) {
+    for (const char* flag : {"-direct", "-indirect", "-iconic", "-gldebug", "-sync"})
+        if (!std::strcmp(a, flag)) return true;
+    return false;
+}
+
+void takeDescriptor(CommandLine& c, char* argument) {
+    if (c.descriptorGiven) {
+        c.forGlut.push_back(argument);  // ignored, as GLUT leaves it
+        return;
+    }
+    c.descriptor = argument;
+    c.descriptorGiven = true;
+}
+
+}  // namespace
 
 CommandLine parseCommandLine(int argc, char** argv) {
     CommandLine c;
     c.forGlut.push_back(argv[0]);
-    int i = 1;
-    for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--") {
-            c.dashes = true;
-            if (i + 1 < argc) c.descriptorAfterDashes = argv[i + 1];
+            if (i + 1 < argc) takeDescriptor(c, argv[i + 1]);
             return c;
         }
-        if (a == "--help") {
+        if (glutOptionWithValue(argv[i])) {
+            c.forGlut.push_back(argv[i]);
+            if (i + 1 < argc) c.forGlut.push_back(argv[++i]);  // without one, GLUT says what is missing
+        } else if (glutFlag(argv[i])) {
+            c.forGlut.push_back(argv[i]);
+        } else if (a.rfind("--", 0) != 0) {
+            takeDescriptor(c, argv[i]);
+        } else if (a == "--help") {
             c.help = true;
         } else if (a == "--version") {
             c.version = true;
@@ -44,6 +71,5 @@ CommandLine parseCommandLine(int argc, char** argv) {
             return c;
         }
     }
-    for (; i < argc; ++i) c.forGlut.push_back(argv[i]);
     return c;
 }

@@ -6,6 +6,8 @@
 #include "app/command_line.h"
 #include "app/cursor.h"
 #include "app/window_events.h"
+#include "app/window_gone.h"
+#include "files/output_file.h"
 #include "record/recorder.h"
 #include "state/program_state.h"
 
@@ -50,7 +52,10 @@ int main(int argc, char** argv) {
     if (line.help) return std::fputs(HELP_TEXT, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     if (line.version) return std::puts("quorl " QUORL_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     std::string error;
-    if (line.record && !startRecording(line.recordPath, error)) return failure(line.recordPath + ": " + error);
+    // The recording is checked now and written only once the window is open:
+    // a window that cannot open costs no file.
+    if (line.record && !recordingAllowed(line.recordPath, line.descriptor, error))
+        return failure(line.recordPath + ": " + error);
 
     std::cout << s.usageText;
     int glutArgc = static_cast<int>(line.forGlut.size());
@@ -66,12 +71,12 @@ int main(int argc, char** argv) {
     glutKeyboardFunc(onKey);
     glutReshapeFunc(onReshape);
     initGL();
-    if (line.dashes && !line.descriptorAfterDashes.empty()) {
-        s.descriptorGiven = true;
-        s.descriptorPath = line.descriptorAfterDashes;
-    } else if (glutArgc > 1) {
-        s.descriptorGiven = true;
-        s.descriptorPath = line.forGlut[1];
+    endWhenWindowDestroyed();
+    s.descriptorGiven = line.descriptorGiven;
+    s.descriptorPath = line.descriptor;
+    if (line.record) {
+        removeTemporaryOnSignals();
+        if (!startRecording(line.recordPath, error)) return failure(line.recordPath + ": " + error);
     }
     showToolCursor();
     glutMainLoop();

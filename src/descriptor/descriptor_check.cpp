@@ -7,7 +7,7 @@
 
 #include "descriptor/printable.h"
 #include "descriptor/records.h"
-#include "record/recorder.h"
+#include "record/record_header.h"
 
 namespace {
 
@@ -223,11 +223,12 @@ void Checker::checkRestOfLine() {
 }
 
 void Checker::run() {
-    int w, h, p;
-    if (parseRecordHeader(peekLine(in, 64), w, h, p)) {
-        if (recordedWindowCounts) width = w, height = h, pixelSize = p;
-        skipLine(in);
+    const RecordHeader header = readRecordHeader(peekLine(in, 64));
+    if (header.present && recordedWindowCounts) {
+        if (header.problem.empty()) width = header.width, height = header.height, pixelSize = header.pixelSize;
+        else emit(1, header.column, Severity::ERROR, header.problem + ": " + RECORDED_WINDOW_REFUSED);
     }
+    if (header.present) skipLine(in);
     std::string token;
     bool first = true;
     while (readToken(in, token) && token != "END") {

@@ -23,7 +23,9 @@ struct CheckedCanvas {
     bool recordedWindowCounts = true;  // a recording's first line may set them
 };
 
-// A recording's first line (the window it was drawn in) is no finding.
+// A recording's first line (the window it was drawn in) is no finding,
+// unless it names a window beyond the limits, which the renderer refuses.
+inline constexpr const char* RECORDED_WINDOW_REFUSED = "nothing is drawn (--size and --pixel-size set a window)";
 // Reads to the end of the file, to END or to where the replay would stop,
 // without drawing, and hands each finding to report as soon as it is found.
 void checkDescriptor(TokenReader& in, const CheckedCanvas& canvas,

@@ -1,19 +1,17 @@
 // A recording is a descriptor that redraws the current canvas: each action
-// is appended as one record with a single write, so a kill at any moment
-// leaves whole records; whatever clears the canvas replaces the file at once
-// by a rename.
+// is appended as whole records, and whatever clears the canvas starts it
+// afresh from the header.
 #include "record/recorder.h"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 
 #include "commands/keyboard.h"
+#include "files/output_file.h"
+#include "record/recording_sink.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -22,7 +20,6 @@ namespace {
 struct Recording {
     bool active = false;
     std::string path;
-    int fd = -1;
     // What a replay of the file so far leaves behind: its mode, whether a
     // polyline chain is open, and its colour.
     DrawMode mode = MODE_POINT;
@@ -35,10 +32,16 @@ struct Recording {
 
 Recording recording;
 
-// Appends one or more whole records; a failed write is not retried, the
-// canvas matters more than its copy.
+// The first failure ends the recording, said once; the canvas matters more
+// than its copy, so the window carries on.
+void stopAfter(const std::string& error) {
+    std::fprintf(stderr, "quorl: %s: %s: the recording stops here\n", recording.path.c_str(), error.c_str());
+    stopRecording();
+}
+
 void append(const std::string& records) {
-    if (recording.fd >= 0) (void)!write(recording.fd, records.data(), records.size());
+    std::string error;
+    if (!appendRecording(records, error)) stopAfter(error);
 }
 
 std::string pair(long long x, long long y) { return std::to_string(x) + " " + std::to_string(y); }
@@ -46,19 +49,8 @@ std::string pair(long long x, long long y) { return std::to_string(x) + " " + st
 // The file as a fresh canvas needs it: the header alone.
 bool restart(std::string& error) {
     const ProgramState& s = programState;
-    const std::string temporary = recording.path + ".recording";
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    const std::string header = recordHeader(s.windowWidth, s.windowHeight, s.pixelSize) + "\n";
-    bool ok = fd >= 0 && write(fd, header.data(), header.size()) == static_cast<ssize_t>(header.size());
-    if (ok) ok = std::rename(temporary.c_str(), recording.path.c_str()) == 0;
-    if (!ok) {
-        error = std::strerror(errno);
-        if (fd >= 0) unlink(temporary.c_str());
-    }
-    if (fd >= 0) close(fd);
-    if (!ok) return false;
-    if (recording.fd >= 0) close(recording.fd);
-    recording.fd = open(recording.path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (!replaceRecording(recording.path, recordHeader(s.windowWidth, s.windowHeight, s.pixelSize) + "\n", error))
+        return false;
     recording.mode = MODE_POINT;
     recording.chainOpen = false;
     recording.chainBroken = false;
@@ -67,8 +59,8 @@ bool restart(std::string& error) {
 }
 
 void restart() {
-    std::string ignored;
-    restart(ignored);
+    std::string error;
+    if (!restart(error)) stopAfter(error);
 }
 
 bool fileChainGoesOn() {
@@ -125,22 +117,26 @@ void recordClick(const ProgramState& before, int x, int y) {
 
 }  // namespace
 
-std::string recordHeader(int width, int height, int pixelSize) {
-    return std::string(RECORD_HEADER) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
-           std::to_string(pixelSize);
-}
-
-bool parseRecordHeader(const std::string& text, int& width, int& height, int& pixelSize) {
-    int w = 0, h = 0, p = 0, used = 0;
-    const std::string format = std::string(RECORD_HEADER) + " %5dx%5d %1d%n";
-    if (std::sscanf(text.c_str(), format.c_str(), &w, &h, &p, &used) != 3) return false;
-    if (w < 1 || h < 1 || (p != 2 && p != 8)) return false;
-    if (used < static_cast<int>(text.size()) && text[used] != '\n' && text[used] != '\r') return false;
-    width = w, height = h, pixelSize = p;
+bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error) {
+    if (path == "-") {
+        error = "standard output carries the window's messages: a recording needs a file";
+        return false;
+    }
+    if (!outputAllowed(path, error)) return false;
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = "not a regular file: a recording is rewritten whenever the canvas is cleared";
+        return false;
+    }
+    if (!descriptor.empty() && sameFile(path, descriptor)) {
+        error = "is the descriptor being replayed: recording into it would overwrite it";
+        return false;
+    }
     return true;
 }
 
 bool startRecording(const std::string& path, std::string& error) {
+    recording = Recording{};
     recording.path = path;
     if (!restart(error)) return false;
     recording.active = true;
@@ -148,7 +144,7 @@ bool startRecording(const std::string& path, std::string& error) {
 }
 
 void stopRecording() {
-    if (recording.fd >= 0) close(recording.fd);
+    closeRecording();
     recording = Recording{};
 }
 

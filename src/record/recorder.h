@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "record/record_header.h"
+
 // Every input that draws reaches the canvas through these three, from the
 // window and from the descriptor player alike, so that a recording, while
 // one runs, can follow what the user draws. Without a recording they are the
@@ -14,19 +16,16 @@ void drag(int x, int y);
 // afresh from the window as it is now.
 void canvasCleared();
 
+// Whether path can take a recording, found out without touching it: a new
+// or regular file the user may write, and not the descriptor being replayed
+// (empty: none), which the first clear would wipe. False, with the reason.
+bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error);
+
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
 // after every completed action. False, with the reason, when path cannot be
-// written.
+// written. A write that fails later says so once on standard error and ends
+// the recording; the file keeps its whole records.
 bool startRecording(const std::string& path, std::string& error);
 
 // Ends the recording; the file keeps what it holds.
 void stopRecording();
-
-// The first line of a recording: the window it was drawn in. The player
-// skips it (an unknown word and two numbers); the renderer takes the window
-// from it.
-inline constexpr const char* RECORD_HEADER = "QUORL-RECORD";
-std::string recordHeader(int width, int height, int pixelSize);
-
-// Reads such a line; false when text does not start with one.
-bool parseRecordHeader(const std::string& text, int& width, int& height, int& pixelSize);

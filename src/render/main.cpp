@@ -14,6 +14,7 @@
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
+#include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
 #include "render/animation.h"
@@ -22,9 +23,9 @@
 #include "render/input_file.h"
 #include "render/messages.h"
 #include "render/options.h"
-#include "render/output_file.h"
+#include "files/output_file.h"
 #include "render/png_file.h"
-#include "record/recorder.h"
+#include "record/record_header.h"
 #include "state/program_state.h"
 
 // The Q key ends the replay, not the renderer.
@@ -68,16 +69,25 @@ const char* const HELP =
     "findings, 2 when a file cannot be read or written or the options are wrong.\n";
 
 // The program at start-up, in a window of the given size, or of the one a
-// recording was drawn in.
-void startProgram(const Options& o, TokenReader& in) {
+// recording was drawn in; false, said, when that window is beyond the limits.
+bool startProgram(const Options& o, TokenReader& in, const std::string& name) {
     int width = o.width, height = o.height, pixelSize = o.pixelSize;
-    if (!o.windowGiven) parseRecordHeader(peekLine(in, 64), width, height, pixelSize);
+    if (!o.windowGiven) {
+        const RecordHeader header = readRecordHeader(peekLine(in, 64));
+        if (!header.problem.empty()) {
+            failWith(name + ":1:" + std::to_string(header.column) + ": error: " + header.problem + ": " +
+                     RECORDED_WINDOW_REFUSED);
+            return false;
+        }
+        if (header.present) width = header.width, height = header.height, pixelSize = header.pixelSize;
+    }
     std::cout.rdbuf(nullptr);  // the window's own messages
     setPointSize(programState.pixelSize);
     reshape(width, height);
     if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
     std::cout.clear();
     std::cout.rdbuf(o.verbose ? std::cerr.rdbuf() : nullptr);  // standard output is for the image or the trace
+    return true;
 }
 
 void tracePlot(int x, int y, Color color) {
@@ -93,7 +103,7 @@ int replay(std::FILE* file, const std::string& name, const Options& o,
     programState = ProgramState{};
     TokenReader in(file, MAX_INPUT_BYTES);
     errno = 0;
-    startProgram(o, in);
+    if (!startProgram(o, in, name)) return 2;
     clearCanvas();
     if (started) started();
     memoryFrameBuffer.onPlot = onPlot;

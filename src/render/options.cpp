@@ -81,8 +81,8 @@ bool parseCount(const std::string& text, long long max, long long& value) {
 bool parseSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     long long w, h;
-    if (x == std::string::npos || !parseCount(text.substr(0, x), MAX_SIDE, w) ||
-        !parseCount(text.substr(x + 1), MAX_SIDE, h) || w < 1 || h < 1)
+    if (x == std::string::npos || !parseCount(text.substr(0, x), MAX_WINDOW_SIDE, w) ||
+        !parseCount(text.substr(x + 1), MAX_WINDOW_SIDE, h) || w < 1 || h < 1)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
@@ -103,7 +103,7 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 break;
             case SIZE:
                 if (!parseSize(value, o.width, o.height))
-                    return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_SIDE);
+                    return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_WINDOW_SIDE);
                 o.windowGiven = true;
                 break;
             case PIXEL_SIZE:

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "record/record_header.h"
 #include "render/animation.h"
 
 // quorl-render's command line.
@@ -20,13 +21,11 @@ struct Options {
     bool help = false, version = false;
 };
 
-inline constexpr int MAX_SIDE = 16384;
-
 // Fills options from argv; an empty string when they are sound, otherwise
 // what is wrong, in a user's words.
 std::string parseOptions(int argc, char** argv, Options& options);
 
-// WIDTHxHEIGHT, each a plain decimal number from 1 to MAX_SIDE.
+// WIDTHxHEIGHT, each a plain decimal number from 1 to MAX_WINDOW_SIDE.
 bool parseSize(const std::string& text, int& width, int& height);
 
 // A plain decimal number from 0 to max, nothing else: no sign, no spaces.

@@ -1,4 +1,4 @@
-#include "render/output_file.h"
+#include "files/output_file.h"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -90,6 +90,32 @@ bool openBeside(const struct stat& old, bool exists, OutputFile& out) {
 }
 
 }  // namespace
+
+bool outputAllowed(const std::string& path, std::string& error) {
+    if (path == "-") return true;
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0) {
+        if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
+        const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        // A pipe nobody reads yet is still a place to write.
+        if (probe < 0 && !(errno == ENXIO && S_ISFIFO(old.st_mode))) return fail(error);
+        if (probe >= 0) close(probe);
+        return true;
+    }
+    if (errno != ENOENT) return fail(error);
+    struct stat link;
+    if (lstat(path.c_str(), &link) == 0) return true;  // a link to nothing yet: written through
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return fail(error);
+    return true;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first, second;
+    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
 
 bool openOutput(const std::string& path, OutputFile& out, std::string& error) {
     out = OutputFile{};

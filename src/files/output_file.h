@@ -20,6 +20,13 @@ struct OutputFile {
     bool standardOutput = false;
 };
 
+// Whether openOutput would take path, found out without touching anything;
+// false, with the reason, where it would refuse it.
+bool outputAllowed(const std::string& path, std::string& error);
+
+// Whether two names, links followed, name one existing file.
+bool sameFile(const std::string& a, const std::string& b);
+
 // Opens the output; on failure, error says why (strerror's words).
 bool openOutput(const std::string& path, OutputFile& out, std::string& error);
 
