@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "descriptor/printable.h"
 #include "descriptor/records.h"
@@ -20,6 +21,15 @@ struct Box {
 
 bool overlap(Box a, Box b) {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+// Whether every pixel of the box lies more than a pixel inside the circle,
+// away from any rim pixel the midpoint algorithm can plot. In 64 bits: a
+// corner's squared distance reaches 2^64 / 2 for the widest records.
+bool encloses(long long cx, long long cy, long long r, Box box) {
+    const long long dx = std::max(cx - box.left, box.right - cx), dy = std::max(cy - box.bottom, box.top - cy);
+    const double farthest = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+    return farthest + 1.5 < static_cast<double>(r);
 }
 
 std::string quoted(const std::string& token, bool cut) {
@@ -84,7 +94,19 @@ private:
     void checkColor(int n, long long line, long long column);
     void checkVisible(const Record& record, const int* a, long long line, long long column);
     void checkRestOfLine();
+    void gluedNumber(int value);
 };
+
+std::string count(int n, const std::string& noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
+
+// "7P" reads as the number 7 and then the word "P": probably a lost space.
+void Checker::gluedNumber(int value) {
+    const std::string ahead = peekLine(in, LONGEST_TOKEN_KEPT + 1);
+    const size_t end = std::min(ahead.find_first_of(" \t\r\v\f"), LONGEST_TOKEN_KEPT);
+    emit(in.line, in.column, Severity::WARNING,
+         "number " + std::to_string(value) + " runs straight into " + quoted(ahead.substr(0, end), end < ahead.size() && end == LONGEST_TOKEN_KEPT) +
+             ": they are read as two words; put white space between them");
+}
 
 // The word where a number was expected, read for the message.
 std::string Checker::wordHere() {
@@ -155,6 +177,12 @@ void Checker::checkVisible(const Record& record, const int* a, long long line, l
         case MODE_CIRCLE: {
             const long long r = a[2] < 0 ? -static_cast<long long>(a[2]) : a[2];
             shows = overlap({a[0] - r, a[1] - r, a[0] + r, a[1] + r}, visible);
+            if (shows && encloses(a[0], a[1], r, visible)) {
+                emit(line, column, Severity::WARNING,
+                     "the \"C\" record's circle encloses the whole " + std::to_string(cols) + "x" +
+                         std::to_string(rows) + " canvas: only its rim is drawn, so it changes no pixel");
+                return;
+            }
             break;
         }
         case MODE_FLOODFILL: shows = overlap({a[0], a[1], a[0], a[1]}, grid); break;
@@ -179,10 +207,13 @@ bool Checker::checkRecord(const Record& record, long long line, long long column
     int values[4];
     for (int i = 0; i < record.argumentCount; ++i) {
         const IntRead result = readInt(in, values[i]);
-        if (result == IntRead::OK) continue;
+        if (result == IntRead::OK) {
+            if (in.numberGlued) gluedNumber(values[i]);
+            continue;
+        }
         if (result == IntRead::FILE_END) {
             emit(line, column, Severity::ERROR,
-                 name + " needs " + std::to_string(record.argumentCount) + " numbers but the file ends after " +
+                 name + " needs " + count(record.argumentCount, "number") + " but the file ends after " +
                      std::to_string(i) + ": the record is not drawn");
         } else {
             errorHere(unreadable(result, "the replay ends here and the " + name + " record is not drawn"));
@@ -204,8 +235,10 @@ void Checker::checkRestOfLine() {
     for (;;) {
         IntRead result = readInt(in, x, true);
         if (result == IntRead::OK) {
+            if (in.numberGlued) gluedNumber(x);
             const long long line = in.startLine, column = in.startColumn;
             result = readInt(in, y, true);
+            if (result == IntRead::OK && in.numberGlued) gluedNumber(y);
             if (result == IntRead::LINE_END || result == IntRead::FILE_END) {
                 emit(line, column, Severity::WARNING,
                      "the Y record's last pair is incomplete: " + std::to_string(x) + " is ignored");

@@ -81,6 +81,7 @@ IntRead readInt(TokenReader& in, int& value, bool stopAtLineEnd) {
             magnitude = static_cast<long long>(INT_MAX) + 1;
         }
     }
+    in.numberGlued = peek(in) != EOF && !isSpace(peek(in));
     const long long signedValue = negative ? -magnitude : magnitude;
     if (overflow || signedValue > INT_MAX) return IntRead::TOO_LARGE;
     value = static_cast<int>(signedValue);

@@ -21,6 +21,7 @@ struct TokenReader {
     bool tokenCut = false;   // the last token was longer than what was kept of it
     std::string numberText;  // the last number read, its first 16 characters
     bool numberCut = false;  // numberText holds only the start of a longer number
+    bool numberGlued = false;  // the last number ran straight into more text, as in "7P"
 };
 
 // The first line of what is still to be read (up to max bytes, without its

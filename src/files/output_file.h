@@ -24,7 +24,7 @@ struct OutputFile {
 // false, with the reason, where it would refuse it.
 bool outputAllowed(const std::string& path, std::string& error);
 
-// Whether two names, links followed, name one existing file.
+// Whether two names, links followed, name one existing regular file.
 bool sameFile(const std::string& a, const std::string& b);
 
 // Opens the output; on failure, error says why (strerror's words).

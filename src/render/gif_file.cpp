@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <map>
 
 #include "render/animation.h"
@@ -58,8 +59,10 @@ GifWriter* beginGif(std::FILE* out, int width, int height, bool loop, std::strin
     return gif;
 }
 
-bool addGifFrame(GifWriter* gif, const Frame& frame, std::string& error) {
-    const Rect r = frame.changed;
+namespace {
+
+// One image of the rectangle r, shown for centiseconds (GIF holds 16 bits).
+bool putImage(GifWriter* gif, const Frame& frame, Rect r, int centiseconds, std::string& error) {
     // The rows of the rectangle, top first, as indices into its colour table.
     std::map<unsigned, int> colours;
     std::vector<GifPixelType> indices(static_cast<size_t>(r.width) * r.height);
@@ -80,7 +83,7 @@ bool addGifFrame(GifWriter* gif, const Frame& frame, std::string& error) {
     for (const auto& [rgb, index] : colours)
         table->Colors[index] = {static_cast<GifByteType>(rgb >> 16), static_cast<GifByteType>(rgb >> 8 & 0xFF),
                                 static_cast<GifByteType>(rgb & 0xFF)};
-    GraphicsControlBlock control{DISPOSE_DO_NOT, false, frame.milliseconds / 10, NO_TRANSPARENT_COLOR};
+    GraphicsControlBlock control{DISPOSE_DO_NOT, false, centiseconds, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     const size_t length = EGifGCBToExtension(&control, extension);
     bool ok = EGifPutExtension(gif->file, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
@@ -89,6 +92,18 @@ bool addGifFrame(GifWriter* gif, const Frame& frame, std::string& error) {
         ok = EGifPutLine(gif->file, indices.data() + static_cast<size_t>(row) * r.width, r.width) == GIF_OK;
     GifFreeMapObject(table);
     return ok || failed(gif, gif->file->Error, error);
+}
+
+}  // namespace
+
+bool addGifFrame(GifWriter* gif, const Frame& frame, std::string& error) {
+    constexpr int LONGEST = 65535;  // centiseconds one image can show
+    int centiseconds = frame.milliseconds / 10;
+    if (!putImage(gif, frame, frame.changed, std::min(centiseconds, LONGEST), error)) return false;
+    // A longer showing goes on as images of one unchanged pixel.
+    for (centiseconds -= LONGEST; centiseconds > 0; centiseconds -= LONGEST)
+        if (!putImage(gif, frame, Rect{0, 0, 1, 1}, std::min(centiseconds, LONGEST), error)) return false;
+    return true;
 }
 
 bool endGif(GifWriter* gif, std::string& error) {

@@ -175,9 +175,23 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
     return 0;
 }
 
+// An output that is the input itself (or the other output), by whatever
+// name, would destroy what is read or written: "" or what is wrong.
+std::string sameFileProblem(const Options& o) {
+    const std::string& input = o.descriptors[0];
+    const std::string inputFile = input == "-" ? "/dev/stdin" : input;
+    for (const auto& [given, path] : {std::pair{o.haveOutput, o.output}, std::pair{o.haveAnimation, o.animation}})
+        if (given && path != "-" && sameFile(path, inputFile))
+            return printable(path) + ": is the descriptor " + printable(inputName(input)) + " itself: not overwritten";
+    if (o.haveOutput && o.haveAnimation && o.output != "-" && sameFile(o.output, o.animation))
+        return printable(o.output) + ": -o and --animate name the same file";
+    return "";
+}
+
 int render(const Options& o) {
     OutputFile out, movie;
     AnimationFormat format = AnimationFormat::GIF;
+    if (const std::string problem = sameFileProblem(o); !problem.empty()) return failWith(problem);
     // Outputs are opened first, so that a refused one costs no replay.
     if (o.haveAnimation) {
         if (!animationFormatOf(o.animation, format))
@@ -216,8 +230,9 @@ int main(int argc, char** argv) {
     removeTemporaryOnSignals();
     Options options;
     const std::string problem = parseOptions(argc, argv, options);
+    // A wrong option is reported even beside --help or --version.
+    if (!problem.empty()) return finalStatus(failWith(problem + " (see --help)"));
     if (options.help) return say(HELP);
     if (options.version) return say("quorl-render " QUORL_VERSION "\n");
-    if (!problem.empty()) return finalStatus(failWith(problem + " (see --help)"));
     return finalStatus(options.check ? checkFiles(options) : render(options));
 }

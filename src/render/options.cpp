@@ -7,6 +7,9 @@
 
 namespace {
 
+constexpr double MAX_FRAME_RATE = 50;  // viewers hold faster frames for 20 ms anyway
+
+// The options from PLOTS_PER_FRAME to NO_LOOP shape an animation only.
 enum LongOnly {
     SIZE = 256, PIXEL_SIZE, TRACE, CHECK, VERBOSE, MAX_FINDINGS, VERSION,
     ANIMATE, PLOTS_PER_FRAME, FRAME_RATE, DURATION, HOLD, LOOP, NO_LOOP
@@ -42,6 +45,7 @@ std::string optionName(int code) {
 std::string check(const Options& o) {
     if (o.help || o.version) return "";
     if (o.descriptors.empty()) return "no descriptor file given";
+    if (!o.haveAnimation && !o.paceOption.empty()) return o.paceOption + " shapes an animation: it needs --animate";
     if (o.check) {
         if (o.trace || o.haveOutput || o.haveAnimation) return "--check draws nothing: it takes no -o, --trace or --animate";
         return "";
@@ -96,8 +100,10 @@ std::string parseOptions(int argc, char** argv, Options& o) {
     while ((code = getopt_long(argc, argv, ":o:h", LONG_OPTIONS, nullptr)) != -1) {
         const std::string value = optarg ? optarg : "";
         long long n = 0;
+        if (code >= PLOTS_PER_FRAME && code <= NO_LOOP && o.paceOption.empty()) o.paceOption = optionName(code);
         switch (code) {
             case 'o':
+                if (o.haveOutput) return "-o given twice: one image at a time";
                 o.output = value;
                 o.haveOutput = true;
                 break;
@@ -119,6 +125,7 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 o.maxFindings = n;
                 break;
             case ANIMATE:
+                if (o.haveAnimation) return "--animate given twice: one animation at a time";
                 o.animation = value;
                 o.haveAnimation = true;
                 break;
@@ -128,7 +135,9 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 break;
             case FRAME_RATE: {
                 double rate = 0;
-                if (!parseSeconds(value, 0.1, 200, rate)) return "--frame-rate needs frames per second, 0.1 to 200";
+                if (!parseSeconds(value, 0.1, 1000000, rate)) return "--frame-rate needs frames per second, 0.1 to 50";
+                if (rate > MAX_FRAME_RATE)
+                    return "--frame-rate " + value + " is faster than viewers show: 50 frames a second at most";
                 o.pace.frameMilliseconds = static_cast<int>(std::lround(1000 / rate));
                 break;
             }

@@ -16,6 +16,7 @@ struct Options {
     std::string animation;                 // --animate: a .gif or .webp of the plotting
     bool haveAnimation = false;
     Pace pace;                             // as wished; settled once the replay's length is known
+    std::string paceOption;                // the first option given that only an animation takes
     bool check = false, trace = false, verbose = false;
     long long maxFindings = 1000;  // per file; 0 shows them all
     bool help = false, version = false;

@@ -17,6 +17,11 @@ struct WebpWriter {
 };
 
 WebpWriter* beginWebp(std::FILE* out, int width, int height, bool loop, std::string& error) {
+    if (width > WEBP_MAX_DIMENSION || height > WEBP_MAX_DIMENSION) {
+        error = "WebP holds at most " + std::to_string(WEBP_MAX_DIMENSION) + " pixels a side, the window is " +
+                std::to_string(width) + "x" + std::to_string(height) + ": write .gif instead";
+        return nullptr;
+    }
     auto* webp = new WebpWriter;
     webp->mux = WebPMuxNew();
     if (!webp->mux) {
