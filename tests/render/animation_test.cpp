@@ -3,6 +3,9 @@
 #include <gif_lib.h>
 #include <webp/demux.h>
 
+#include <cmath>
+#include <numeric>
+
 #include "png_decode.h"
 #include "render_fixture.h"
 
@@ -191,6 +194,34 @@ TEST_F(RenderTest, AnimationOptionErrors) {
     EXPECT_EQ(run({desc, "--animate", (dir / "x.gif").string(), "--duration=2", "--plots-per-frame=3"}).status, 2);
     EXPECT_EQ(run({desc, "--animate", (dir / "nowhere" / "x.gif").string()}).status, 2);
     EXPECT_TRUE(leftovers().empty());
+}
+
+// GIF counts a frame's time in 16-bit hundredths of a second: a longer hold
+// goes on in images that change nothing.
+TEST_F(RenderTest, HoldsLongerThanAGifImageCanShowLastAsAsked) {
+    const std::string desc = write("h.desc", "COLOR 2\nP 1 1\n").string();
+    for (const char* hold : {"700", "3600", "655.35", "0"}) {
+        const std::string gif = (dir / "h.gif").string(), webp = (dir / "h.webp").string();
+        ASSERT_EQ(run({desc, "--animate", gif, "--hold", hold}).status, 0) << hold;
+        ASSERT_EQ(run({desc, "--animate", webp, "--hold", hold}).status, 0) << hold;
+        const long long wanted = std::llround(std::stod(hold) * 1000);
+        for (const Decoded& d : {decodeGif(gif), decodeWebp(webp)}) {
+            ASSERT_GE(d.frames.size(), 2u);
+            const long long shown = std::accumulate(d.milliseconds.begin() + 1, d.milliseconds.end(), 0LL);
+            EXPECT_EQ(shown, 20 + wanted) << hold;  // the last plot's frame, then the hold
+            EXPECT_TRUE(d.frames.back() == d.frames[1]);
+        }
+    }
+}
+
+TEST_F(RenderTest, WebpSaysHowWideItCanBe) {
+    const std::string desc = write("w.desc", "P 1 1\n").string();
+    const Outcome r = run({desc, "--size=16384x2", "--animate", (dir / "w.webp").string()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("WebP holds at most 16383 pixels a side, the window is 16384x2: write .gif instead"),
+              std::string::npos) << r.err;
+    EXPECT_TRUE(leftovers().empty());
+    EXPECT_EQ(run({desc, "--size=16383x2", "--animate", (dir / "w.webp").string()}).status, 0);
 }
 
 }  // namespace

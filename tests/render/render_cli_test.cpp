@@ -56,6 +56,19 @@ TEST_F(RenderTest, BadOptionsFailWithAMessageAndWriteNothing) {
         {{desc, desc, "-o", png}, "one descriptor file at a time"},
         {{desc, "--check", "-o", png}, "--check draws nothing"},
         {{desc, "--trace", "-o", "-"}, "--trace writes to standard output"},
+        {{desc, "-o", png, "-o", png + "2"}, "-o given twice"},
+        {{desc, "--animate", png + ".gif", "--animate=b.gif"}, "--animate given twice"},
+        {{"--version", "--bogus"}, "unknown option --bogus"},
+        {{"--help", "-o"}, "-o needs a value"},
+        {{desc, "-o", png, "--hold=3"}, "--hold shapes an animation: it needs --animate"},
+        {{desc, "--trace", "--no-loop"}, "--no-loop shapes an animation"},
+        {{desc, "-o", png, "--loop"}, "--loop shapes an animation"},
+        {{desc, "-o", png, "--frame-rate", "10"}, "--frame-rate shapes an animation"},
+        {{desc, "-o", png, "--plots-per-frame=5"}, "--plots-per-frame shapes an animation"},
+        {{desc, "--check", "--duration=2"}, "--duration shapes an animation"},
+        {{desc, "--animate", png + ".gif", "--frame-rate=200"},
+         "--frame-rate 200 is faster than viewers show: 50 frames a second at most"},
+        {{desc, "--animate", png + ".gif", "--frame-rate=50.5"}, "--frame-rate 50.5 is faster than viewers show"},
     };
     for (const OptionErrorCase& c : cases) {
         const Outcome r = run(c.args);
@@ -177,6 +190,78 @@ TEST_F(RenderTest, CheckStatuses) {
     EXPECT_EQ(r.err, bad + ":2:1: warning: unknown word \"house\" is skipped\n");
     EXPECT_EQ(run({(dir / "missing.desc").string(), "--check"}).status, 2);
     EXPECT_EQ(run({dir.string(), "--check"}).status, 2);
+}
+
+// A recording's first line sets the window, held to --size's limits: beyond
+// them nothing is drawn, unless the options set the window.
+TEST_F(RenderTest, ARecordingsWindowIsHeldToTheLimits) {
+    const std::string png = (dir / "out.png").string();
+    struct Case {
+        const char* header;
+        int status;
+        const char* err;  // after "quorl-render: FILE"
+    } cases[] = {
+        {"QUORL-RECORD 99999x99999 2", 2,
+         ":1:14: error: the recording's window 99999x99999 is larger than the largest, 16384x16384: nothing is drawn "
+         "(--size and --pixel-size set a window)\n"},
+        {"QUORL-RECORD 30000x30000 2", 2, ":1:14: error: the recording's window 30000x30000 is larger"},
+        {"QUORL-RECORD 640x0 8", 2, ":1:18: error: the recording's window 640x0 is empty"},
+        {"QUORL-RECORD 64x48 4", 2, ":1:20: error: the recording's pixel size 4 is neither 2 nor 8"},
+        {"QUORL-RECORD 16384x4 2", 0, ""},
+        {"QUORL-RECORD 64x48 8", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::string desc = write("h.desc", c.header + std::string("\nP 1 1\n")).string();
+        for (const std::vector<std::string>& mode : {std::vector<std::string>{"-o", png}, {"--trace"},
+                                                      {"--animate", (dir / "h.gif").string()}}) {
+            std::vector<std::string> args = {desc};
+            args.insert(args.end(), mode.begin(), mode.end());
+            const Outcome r = run(args);
+            EXPECT_EQ(r.status, c.status) << c.header << " " << mode[0] << r.err;
+            if (c.status != 0) {
+                EXPECT_EQ(r.err.rfind("quorl-render: " + desc + c.err, 0), 0u) << r.err;
+                EXPECT_TRUE(leftovers().empty()) << leftovers()[0];
+            }
+            fs::remove(png), fs::remove(dir / "h.gif");
+        }
+        const Outcome check = run({"--check", desc});
+        EXPECT_EQ(check.status, c.status == 0 ? 0 : 1) << c.header;
+        // The options' window is drawn whatever the recording says.
+        EXPECT_EQ(run({desc, "--size=64x48", "-o", png}).status, 0) << c.header;
+        EXPECT_EQ(run({"--check", "--pixel-size=2", desc}).status, 0) << c.header;
+        fs::remove(png);
+    }
+}
+
+// As cp refuses to copy a file onto itself: the descriptor is never lost.
+TEST_F(RenderTest, AnOutputThatIsTheInputIsRefused) {
+    const std::string text = "COLOR 2\nR 1 1 9 9\n";
+    const std::string desc = write("self.desc", text).string();
+    fs::create_hard_link(desc, dir / "hard.desc");
+    fs::create_symlink("self.desc", dir / "link.desc");
+    const std::string other = write("other.gif", "old").string();
+    fs::create_hard_link(other, dir / "other");  // -o takes no .gif: the same file by another name
+    struct Case {
+        std::vector<std::string> args;
+        std::string input;  // standard input
+        std::string err;
+    } cases[] = {
+        {{desc, "-o", desc}, "", desc + ": is the descriptor " + desc + " itself: not overwritten"},
+        {{desc, "--animate", (dir / "hard.desc").string()}, "",
+         (dir / "hard.desc").string() + ": is the descriptor " + desc + " itself"},
+        {{(dir / "link.desc").string(), "-o", (dir / "hard.desc").string()}, "", "itself: not overwritten"},
+        {{"-", "-o", desc}, desc, desc + ": is the descriptor standard input itself"},
+        {{desc, "-o", (dir / "other").string(), "--animate", other}, "",
+         (dir / "other").string() + ": -o and --animate name the same file"},
+    };
+    for (const Case& c : cases) {
+        const Outcome r = run(c.args, c.input);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(slurp(desc), text);
+    }
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"other", "other.gif"}));
+    EXPECT_EQ(slurp(other), "old");
 }
 
 }  // namespace

@@ -74,6 +74,35 @@ const CheckCase CHECK_CASES[] = {
      {"1:1: warning: unknown word \"caf\xC3\xA9\" is skipped",
       "1:7: warning: unknown word \"bad\\xFF\\xFE\" is skipped"}},
     {"NothingAfterEnd", "END HOUSE", {}},
+    {"OneNumberIsSingular", "COLOR", {"1:1: error: \"COLOR\" needs 1 number but the file ends after 0: the record is "
+                                      "not drawn"}},
+    {"NumberRunIntoAKeyword", "P 5 7P 8 8\nY 1 1 2 2L 0 0 1 1",
+     {"1:6: warning: number 7 runs straight into \"P\": they are read as two words; put white space between them",
+      "2:10: warning: number 2 runs straight into \"L\": they are read as two words; put white space between them",
+      "2:10: warning: \"L\" is not a number: the rest of the Y record's line is skipped"}},
+    {"CircleAroundTheWholeCanvas", "C 160 120 202\nC 160 120 190\nC 0 0 1000000000\nC -5 -5 -2000000000",
+     {"1:1: warning: the \"C\" record's circle encloses the whole 320x240 canvas: only its rim is drawn, so it "
+      "changes no pixel",
+      "3:1: warning: the \"C\" record's circle encloses the whole 320x240 canvas: only its rim is drawn, so it "
+      "changes no pixel",
+      "4:1: warning: the \"C\" record's circle encloses the whole 320x240 canvas: only its rim is drawn, so it "
+      "changes no pixel"}},
+    {"RecordedWindow", "QUORL-RECORD 100x60 8\nP 12 7\nP 13 7",
+     {"3:1: warning: the \"P\" record lies wholly outside the 12x7 canvas: it changes no pixel"}},
+    {"RecordedWindowBeyondTheLimits", "QUORL-RECORD 99999x480 2\nP 1 1",
+     {"1:14: error: the recording's window 99999x480 is larger than the largest, 16384x16384: nothing is drawn "
+      "(--size and --pixel-size set a window)"}},
+    {"RecordedWindowTooTall", "QUORL-RECORD 640x16385 2\n",
+     {"1:18: error: the recording's window 640x16385 is larger than the largest, 16384x16384: nothing is drawn "
+      "(--size and --pixel-size set a window)"}},
+    {"RecordedWindowEmpty", "QUORL-RECORD 640x0 2\n",
+     {"1:18: error: the recording's window 640x0 is empty: nothing is drawn (--size and --pixel-size set a window)"}},
+    {"RecordedPixelSize", "QUORL-RECORD 640x480 3\r\n",
+     {"1:22: error: the recording's pixel size 3 is neither 2 nor 8: nothing is drawn (--size and --pixel-size set "
+      "a window)"}},
+    {"RecordedWindowOfManyDigits", "QUORL-RECORD 12345678901234567890x480 2\n",
+     {"1:14: error: the recording's window 123456789012...x480 is larger than the largest, 16384x16384: nothing is "
+      "drawn (--size and --pixel-size set a window)"}},
 };
 
 class CheckTest : public testing::TestWithParam<CheckCase> {};
