@@ -2,10 +2,13 @@
 // command line and the cursor of each tool.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <cstdio>
 #include <fstream>
@@ -14,10 +17,13 @@
 #include <thread>
 
 #include "model.h"
+#include "output_targets.h"
 #include "slurp.h"
 #include "x_session.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 class RecordTest : public testing::Test {
 protected:
@@ -105,10 +111,14 @@ struct Finished {
     std::string out, err;
 };
 
-// quorl run to its end, its output captured.
-Finished runQuorl(std::vector<std::string> args) {
+// quorl run to its end, its output captured; as the unprivileged user
+// "nobody" when asked and the test runs as root; without a display when
+// asked.
+Finished runQuorl(std::vector<std::string> args, bool asNobody = false, bool withoutDisplay = false) {
     const std::string out = testing::TempDir() + "quorl_cli_out", err = testing::TempDir() + "quorl_cli_err";
-    args.insert(args.begin(), QUORL_BINARY);
+    const fs::path reachable = fs::path(testing::TempDir()) / ("quorl_bin_" + std::to_string(getpid()));
+    const bool dropRoot = asNobody && geteuid() == 0;
+    args.insert(args.begin(), dropRoot ? targets::reachableCopy(QUORL_BINARY, reachable) : QUORL_BINARY);
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -116,6 +126,8 @@ Finished runQuorl(std::vector<std::string> args) {
     if (pid == 0) {
         dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        if (withoutDisplay) unsetenv("DISPLAY");
+        if (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -124,7 +136,105 @@ Finished runQuorl(std::vector<std::string> args) {
     Finished r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
     std::remove(out.c_str());
     std::remove(err.c_str());
+    fs::remove_all(reachable);
     return r;
+}
+
+// Where a recording may be kept: the same places, and the same care, as
+// quorl-render's -o, but only a regular file can be started afresh at
+// every clear.
+class RecordTargetTest : public testing::TestWithParam<targets::OutputTarget> {
+protected:
+    fs::path dir = fs::path(testing::TempDir()) / ("quorl_record_targets_" + std::to_string(getpid()));
+    void SetUp() override {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::permissions(dir, fs::perms::all);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+TEST_P(RecordTargetTest, TheRecordingGoesWhereRedirectionWouldPutIt) {
+    const targets::OutputTarget& t = GetParam();
+    if (!targets::runnable(t)) GTEST_SKIP() << "needs root";
+    const std::vector<std::string> before = targets::entries(dir);
+    const fs::path d = targets::caseFolder(dir, t);
+    const std::vector<std::string> made = targets::entries(d);
+    const std::string path = (d / t.path).string();
+    std::vector<std::string> args = {"--record", path};
+    if (t.isTheInput) args.push_back(path);
+    std::vector<std::string> after = made;
+    if (t.recorder == targets::Fate::REFUSED) {
+        const Finished r = runQuorl(args, t.asNobody);
+        if (geteuid() == 0 && t.asNobody && r.status != 2) GTEST_SKIP() << "no unprivileged user here";
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out, "");  // refused before the window, nothing touched
+        EXPECT_EQ(r.err.rfind("quorl: " + path + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(t.recorderReason), std::string::npos) << r.err;
+    } else {
+        QuorlSession quorl(args);
+        quorl.click(20, 20);
+        quorl.key('q');
+        EXPECT_EQ(quorl.waitForExit(), 1);
+        if (t.landsIn) {
+            EXPECT_EQ(slurp((d / t.landsIn).string()), "QUORL-RECORD 640x480 2\nP 10 229\n");
+            after.push_back(t.landsIn);
+        }
+    }
+    t.kept(d);
+    std::sort(after.begin(), after.end());
+    after.erase(std::unique(after.begin(), after.end()), after.end());
+    EXPECT_EQ(targets::entries(d), after);  // and no temporary left behind
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, RecordTargetTest, testing::ValuesIn(targets::outputTargets()), targets::nameOf);
+
+TEST(Recording, NothingIsWrittenWhenTheWindowCannotOpen) {
+    const std::string keep = testing::TempDir() + "quorl_keep.desc";
+    targets::put(keep, "P 1 1\n");
+    const Finished r = runQuorl({"--record", keep}, false, true);
+    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(slurp(keep), "P 1 1\n");
+    std::remove(keep.c_str());
+}
+
+// A file system that fills up during a recording, mounted in the test's
+// folder where the test may mount one.
+TEST(Recording, AFullDiskEndsTheRecordingWithWholeRecordsAndSaysSo) {
+    const fs::path full = fs::path(testing::TempDir()) / ("quorl_full_" + std::to_string(getpid()));
+    fs::create_directories(full);
+    // Two pages: a clear writes the fresh file beside the old one.
+    if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a file system here";
+    const std::string record = (full / "kept.desc").string(), errors = testing::TempDir() + "quorl_full_err";
+    const auto at = [](int i) { return std::pair{20 + i % 600, 100 + i % 300}; };
+    {
+        QuorlSession quorl({"--record", record}, errors);
+        for (int i = 0; i < 1200; ++i) quorl.click(at(i).first, at(i).second);  // "P 310 189": about 10 bytes each
+        quorl.key('l');
+        EXPECT_TRUE(quorl.waitForOutput("Line mode\n"));  // the window carries on
+        quorl.key('q');
+        EXPECT_EQ(quorl.waitForExit(), 1);
+    }
+    EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: the recording stops here\n");
+    const std::string text = slurp(record);
+    ASSERT_GT(text.size(), 7000u);
+    EXPECT_EQ(text.back(), '\n');
+    std::istringstream lines(text);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "QUORL-RECORD 640x480 2");
+    for (int i = 0; std::getline(lines, line); ++i)
+        EXPECT_EQ(line, "P " + std::to_string(at(i).first / 2) + " " + std::to_string((479 - at(i).second) / 2));
+    EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
+    umount2(full.c_str(), MNT_DETACH);
+    fs::remove_all(full);
+    std::remove(errors.c_str());
+}
+
+TEST(Window, DestroyedFromOutsideTheProgramEndsAsWhenClosed) {
+    QuorlSession quorl;
+    quorl.destroyWindow();
+    EXPECT_EQ(quorl.waitForExit(), 0);
 }
 
 TEST(CommandLine, OptionsThatOpenNoWindow) {
@@ -141,6 +251,9 @@ TEST(CommandLine, OptionsThatOpenNoWindow) {
         {{"--record"}, 2, "", "quorl: --record needs a file name (see --help)\n"},
         {{"--record", nowhere}, 2, "", "quorl: " + nowhere + ": No such file or directory\n"},
         {{"--record=" + nowhere}, 2, "", "quorl: " + nowhere + ": No such file or directory\n"},
+        {{"--record", "-"}, 2, "", "quorl: -: standard output carries the window's messages: a recording needs a file\n"},
+        {{"-display", ":0", "--bogus"}, 2, "", "quorl: unknown option --bogus (see --help)\n"},
+        {{"x.desc", "--record", nowhere}, 2, "", "quorl: " + nowhere + ": No such file or directory\n"},
     };
     for (const Case& c : cases) {
         const Finished r = runQuorl(c.args);
@@ -162,6 +275,19 @@ TEST(CommandLine, DescriptorsAfterDashesAndGlutOptions) {
 TEST(CommandLine, GlutOptionsStillReachGlut) {
     QuorlSession quorl({"-display", std::getenv("DISPLAY"), "/nonexistent/g.desc"});
     EXPECT_TRUE(quorl.waitForOutput("Screen resized to 640 480\nFailed to open file: /nonexistent/g.desc\n"));
+}
+
+TEST(CommandLine, QuorlsOptionsMayFollowGlutsOptions) {
+    const std::string record = testing::TempDir() + "quorl_after_glut.desc";
+    {
+        QuorlSession quorl({"-display", std::getenv("DISPLAY"), "-sync", "--record", record});
+        quorl.click(20, 20);
+        quorl.key('q');
+        EXPECT_EQ(quorl.waitForExit(), 1);
+        EXPECT_EQ(quorl.output().find("Failed to open file"), std::string::npos);
+    }
+    EXPECT_EQ(slurp(record), "QUORL-RECORD 640x480 2\nP 10 229\n");
+    std::remove(record.c_str());
 }
 
 TEST(Cursor, EachToolAndAPendingFirstPointLookDifferent) {

@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 #include <poll.h>
@@ -47,7 +48,7 @@ int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
 
 }  // namespace
 
-QuorlSession::QuorlSession(const std::vector<std::string>& arguments) {
+QuorlSession::QuorlSession(const std::vector<std::string>& arguments, const std::string& errorFile) {
     XSetErrorHandler(ignoreXErrors);
     display_ = XOpenDisplay(nullptr);
     if (!display_) throw std::runtime_error("no X display");
@@ -59,6 +60,7 @@ QuorlSession::QuorlSession(const std::vector<std::string>& arguments) {
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
         unsetenv("LP_PERF");  // whichever rasteriser the driver picks: the greys must not depend on it
+        if (!errorFile.empty()) dup2(open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644), 2);
         std::vector<char*> argv = {const_cast<char*>(QUORL_BINARY)};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -138,6 +140,11 @@ void QuorlSession::key(char character) {
     XSetInputFocus(display_, window_, RevertToParent, CurrentTime);
     XTestFakeKeyEvent(display_, code, True, CurrentTime);
     XTestFakeKeyEvent(display_, code, False, CurrentTime);
+    XSync(display_, False);
+}
+
+void QuorlSession::destroyWindow() {
+    XDestroyWindow(display_, window_);
     XSync(display_, False);
 }
 

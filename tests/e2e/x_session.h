@@ -12,7 +12,9 @@
 // with real (XTest) input and read back with XGetImage.
 class QuorlSession {
 public:
-    explicit QuorlSession(const std::vector<std::string>& arguments = {});
+    // Standard error goes to errorFile when one is named, otherwise with
+    // standard output to the terminal output() reads.
+    explicit QuorlSession(const std::vector<std::string>& arguments = {}, const std::string& errorFile = "");
     ~QuorlSession();
     QuorlSession(const QuorlSession&) = delete;
     QuorlSession& operator=(const QuorlSession&) = delete;
@@ -27,6 +29,8 @@ public:
     void drag(const std::vector<std::pair<int, int>>& path, int pauseMilliseconds = 80);
     void key(char character);
     void resize(int width, int height);
+    // Destroys the window as another client may, not through a window manager.
+    void destroyWindow();
 
     // Moves the pointer to window coordinates without pressing a button.
     void hover(int x, int y);

@@ -1,10 +1,13 @@
 // Where quorl-render writes: -o PATH behaves as shell redirection to PATH.
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/sysmacros.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "output_targets.h"
 #include "png_decode.h"
 #include "render_fixture.h"
 
@@ -17,55 +20,51 @@ protected:
     std::string desc;
     void SetUp() override {
         RenderTest::SetUp();
-        desc = write("pic.desc", "COLOR 2\nR 3 3 30 20\n").string();
+        desc = write("pic.desc", targets::DESCRIPTOR).string();
     }
     bool isPng(const std::string& bytes) {
         int w = 0, h = 0;
         return decodePng(bytes, w, h) == modelImage(desc);
     }
-    fs::perms permissionsOf(const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; }
 };
 
-TEST_F(OutputTest, NewAndExistingRegularFiles) {
-    EXPECT_EQ(run({desc, "-o", (dir / "new.png").string()}).status, 0);
-    EXPECT_TRUE(isPng(slurp(dir / "new.png")));
-    write("private.png", "old");
-    fs::permissions(dir / "private.png", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(run({desc, "-o", (dir / "private.png").string()}).status, 0);
-    EXPECT_TRUE(isPng(slurp(dir / "private.png")));
-    EXPECT_EQ(permissionsOf(dir / "private.png"), fs::perms::owner_read | fs::perms::owner_write);
-    // Two names of one file both see the new image.
-    write("first.png", "old");
-    fs::create_hard_link(dir / "first.png", dir / "second.png");
-    EXPECT_EQ(run({desc, "-o", (dir / "second.png").string()}).status, 0);
-    EXPECT_TRUE(isPng(slurp(dir / "first.png")));
-    EXPECT_EQ(fs::hard_link_count(dir / "first.png"), 2u);
-    EXPECT_EQ(leftovers(), (std::vector<std::string>{"first.png", "new.png", "private.png", "second.png"}));
-}
+class TargetTest : public OutputTest, public testing::WithParamInterface<targets::OutputTarget> {};
 
-TEST_F(OutputTest, SymbolicLinksAreWrittenThrough) {
-    fs::create_directory(dir / "real");
-    write("real/target.png", "old");
-    fs::create_symlink("real/target.png", dir / "link.png");
-    fs::create_symlink("real/later.png", dir / "dangling.png");
-    EXPECT_EQ(run({desc, "-o", (dir / "link.png").string()}).status, 0);
-    EXPECT_EQ(run({desc, "-o", (dir / "dangling.png").string()}).status, 0);
-    EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
-    EXPECT_TRUE(fs::is_symlink(dir / "dangling.png"));
-    EXPECT_TRUE(isPng(slurp(dir / "real/target.png")));
-    EXPECT_TRUE(isPng(slurp(dir / "real/later.png")));
-}
-
-TEST_F(OutputTest, PipesGetTheImageStraight) {
-    const fs::path fifo = dir / "pipe.png";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+TEST_P(TargetTest, TheImageGoesWhereRedirectionWouldPutIt) {
+    const targets::OutputTarget& t = GetParam();
+    if (!targets::runnable(t)) GTEST_SKIP() << "needs root";
+    const fs::path d = targets::caseFolder(dir / "cases", t);
+    const std::vector<std::string> before = targets::entries(d);
+    const std::string path = (d / t.path).string();
+    const std::string input = t.isTheInput ? path : desc;
     std::string received;
-    std::thread reader([&] { received = slurp(fifo); });
-    EXPECT_EQ(run({desc, "-o", fifo.string()}).status, 0);
-    reader.join();
-    EXPECT_TRUE(isPng(received));
-    EXPECT_TRUE(fs::is_fifo(fifo));
+    std::thread reader;
+    if (t.pipe) reader = std::thread([&] { received = slurp(path); });
+    const Outcome r = run({input, "-o", path}, "", "", t.asNobody);
+    if (reader.joinable()) reader.join();
+    if (root() && t.asNobody && r.status == 0) GTEST_SKIP() << "no unprivileged user here";
+    t.kept(d);
+    std::vector<std::string> after = before;
+    if (t.renderer == targets::Fate::REFUSED) {
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err.rfind("quorl-render: " + path + ": ", 0), 0u) << r.err;
+        EXPECT_NE(r.err.find(t.rendererReason), std::string::npos) << r.err;
+    } else {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        if (t.pipe) {
+            EXPECT_TRUE(isPng(received));
+        } else if (t.landsIn) {
+            EXPECT_TRUE(isPng(slurp(d / t.landsIn)));
+            after.push_back(t.landsIn);
+        }
+    }
+    std::sort(after.begin(), after.end());
+    after.erase(std::unique(after.begin(), after.end()), after.end());
+    EXPECT_EQ(targets::entries(d), after);  // and no temporary left behind
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, TargetTest, testing::ValuesIn(targets::outputTargets()), targets::nameOf);
 
 // Device nodes made here, never the machine's own: a faulty build run as
 // root would replace them.
@@ -88,15 +87,18 @@ TEST_F(OutputTest, CharacterDevicesAreWrittenInPlace) {
     }
 }
 
-TEST_F(OutputTest, FilesTheUserMayNotWriteAreRefused) {
-    write("readonly.png", "old");
-    fs::permissions(dir / "readonly.png", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-    const Outcome r = run({desc, "-o", (dir / "readonly.png").string()}, "", "", true);
-    if (root() && r.status == 0) GTEST_SKIP() << "no unprivileged user here";
+// A file system with no room left, mounted in the test's folder where the
+// test may mount one.
+TEST_F(OutputTest, AFullFileSystemLeavesNothingBehind) {
+    const fs::path full = dir / "full";
+    fs::create_directory(full);
+    if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=4k") != 0) GTEST_SKIP() << "cannot mount a file system here";
+    targets::put(full / "filler", std::string(4096, 'x'));
+    const Outcome r = run({desc, "-o", (full / "x.png").string()});
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "quorl-render: " + (dir / "readonly.png").string() + ": Permission denied\n");
-    EXPECT_EQ(slurp(dir / "readonly.png"), "old");
-    EXPECT_EQ(leftovers(), std::vector<std::string>{"readonly.png"});
+    EXPECT_EQ(r.err, "quorl-render: " + (full / "x.png").string() + ": No space left on device\n");
+    EXPECT_EQ(targets::entries(full), std::vector<std::string>{"filler"});
+    umount2(full.c_str(), MNT_DETACH);
 }
 
 TEST_F(OutputTest, OtherImageTypesAreRefusedAndNamesWithoutOneArePng) {
