@@ -6,17 +6,22 @@ install(TARGETS quorl quorl-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Man pages and the changelog compressed as Debian wants them.
 set(QUORL_GZ_DIR ${PROJECT_BINARY_DIR}/compressed)
 set(QUORL_GZ_FILES)
-foreach(source doc/quorl.1 doc/quorl-render.1 CHANGELOG.md)
+set(QUORL_MAINTAINER "quorl developers <quorl@example.org>")
+foreach(source doc/quorl.1 doc/quorl-render.1)
   get_filename_component(name ${source} NAME)
-  if(name STREQUAL "CHANGELOG.md")
-    set(name changelog)
-  endif()
   add_custom_command(OUTPUT ${QUORL_GZ_DIR}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORL_GZ_DIR}
     COMMAND gzip -9n -c ${PROJECT_SOURCE_DIR}/${source} > ${QUORL_GZ_DIR}/${name}.gz
     DEPENDS ${PROJECT_SOURCE_DIR}/${source} VERBATIM)
   list(APPEND QUORL_GZ_FILES ${QUORL_GZ_DIR}/${name}.gz)
 endforeach()
+# A native package's changelog is a Debian changelog, made from CHANGELOG.md.
+add_custom_command(OUTPUT ${QUORL_GZ_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUORL_GZ_DIR}
+  COMMAND ${PROJECT_SOURCE_DIR}/scripts/debian-changelog.sh ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${QUORL_MAINTAINER}
+          | gzip -9n > ${QUORL_GZ_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/scripts/debian-changelog.sh VERBATIM)
+list(APPEND QUORL_GZ_FILES ${QUORL_GZ_DIR}/changelog.gz)
 
 # The icon, drawn by quorl-render from a descriptor: a 32x32 grid at both
 # pixel sizes.
@@ -47,7 +52,7 @@ install(FILES examples/README.md examples/face.desc examples/house.desc examples
 set(CPACK_PACKAGE_NAME quorl)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the quorl developers")
-set(CPACK_PACKAGE_CONTACT "quorl developers <quorl@example.org>")
+set(CPACK_PACKAGE_CONTACT "${QUORL_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "raster drawing on a coarse pixel grid")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "quorl opens a window divided into square grid pixels and draws points,
 lines, polylines, circles, filled rectangles, flood fills and a soft

@@ -178,7 +178,7 @@ void abandonOutput(OutputFile& out) {
         std::clearerr(stdout);
     }
     if (out.stream && !out.standardOutput) {
-        if (out.inPlace) (void)ftruncate(fileno(out.stream), 0);
+        if (out.inPlace) (void)!ftruncate(fileno(out.stream), 0);
         std::fclose(out.stream);
     }
     out.stream = nullptr;

@@ -3,14 +3,11 @@
 // afresh from the header.
 #include "record/recorder.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
 #include "commands/keyboard.h"
-#include "files/output_file.h"
 #include "record/recording_sink.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
@@ -116,24 +113,6 @@ void recordClick(const ProgramState& before, int x, int y) {
 }
 
 }  // namespace
-
-bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error) {
-    if (path == "-") {
-        error = "standard output carries the window's messages: a recording needs a file";
-        return false;
-    }
-    if (!outputAllowed(path, error)) return false;
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "not a regular file: a recording is rewritten whenever the canvas is cleared";
-        return false;
-    }
-    if (!descriptor.empty() && sameFile(path, descriptor)) {
-        error = "is the descriptor being replayed: recording into it would overwrite it";
-        return false;
-    }
-    return true;
-}
 
 bool startRecording(const std::string& path, std::string& error) {
     recording = Recording{};

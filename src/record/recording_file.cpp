@@ -3,6 +3,7 @@
 // then appended, each action with a single write, so a kill at any moment
 // leaves whole records.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <cstring>
 
 #include "files/output_file.h"
+#include "record/recorder.h"
 #include "record/recording_sink.h"
 
 namespace {
@@ -54,6 +56,24 @@ bool appendRecording(const std::string& records, std::string& error) {
         done += static_cast<size_t>(n);
     }
     kept += static_cast<off_t>(done);
+    return true;
+}
+
+bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error) {
+    if (path == "-") {
+        error = "standard output carries the window's messages: a recording needs a file";
+        return false;
+    }
+    if (!outputAllowed(path, error)) return false;
+    struct stat existing;
+    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
+        error = "not a regular file: a recording is rewritten whenever the canvas is cleared";
+        return false;
+    }
+    if (!descriptor.empty() && sameFile(path, descriptor)) {
+        error = "is the descriptor being replayed: recording into it would overwrite it";
+        return false;
+    }
     return true;
 }
 
