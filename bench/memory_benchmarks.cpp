@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
+#include "state/console.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -33,11 +33,8 @@ void replay(const std::string& text) {
 
 // Keeps the program's messages out of the benchmark's report.
 struct Quiet {
-    std::streambuf* saved = std::cout.rdbuf(nullptr);
-    ~Quiet() {
-        std::cout.clear();
-        std::cout.rdbuf(saved);
-    }
+    Quiet() { setConsoleSink([](const std::string&) {}); }
+    ~Quiet() { setConsoleSink(nullptr); }
 };
 
 void hostileRecord(benchmark::State& state, const char* record) {

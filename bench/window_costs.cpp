@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <string>
 #include <cstdio>
 #include <thread>
@@ -16,6 +15,7 @@
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
 #include "record/recorder.h"
+#include "state/console.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     }
 
     std::fflush(stdout);
-    std::streambuf* console = std::cout.rdbuf(nullptr);  // the replay's mode messages
+    setConsoleSink([](const std::string&) {});  // the replay's mode messages
     const std::string record = "/tmp/quorl_bench_record.desc";
     // Rounds alternate between plain and recorded, and the best of each counts:
     // the flush cost drifts more than recording costs.
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
         stopRecording();
     }
     std::remove(record.c_str());
-    std::cout.rdbuf(console);
+    setConsoleSink(nullptr);
     std::printf("replay of examples/landscape.desc: %.3f s, recorded %.3f s\n", replay[0], replay[1]);
     std::printf("airbrush stroke of 100 drag positions: %.3f s, recorded %.3f s\n", stroke[0], stroke[1]);
     return 0;

@@ -3,7 +3,7 @@
 # point down the order below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(files state canvas tools commands record descriptor app render)
+order=(files state canvas tools commands record descriptor app replay render web)
 rank() { local i; for i in "${!order[@]}"; do [ "${order[$i]}" = "$1" ] && echo "$i" && return; done; echo -1; }
 bad=0
 while IFS=: read -r file _ include; do

@@ -2,12 +2,17 @@
 # Installs the Debian packages quorl needs that are missing here.
 #   scripts/install-deps.sh         to build and run the program
 #   scripts/install-deps.sh test    also to run the tests and benchmarks
+#   scripts/install-deps.sh web     to build the web page
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev libpng-dev libgif-dev libwebp-dev)
+if [ "${1:-}" = web ]; then
+  packages=(cmake make emscripten nodejs)
+fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev libxfixes-dev xdotool clang libclang-rt-14-dev
-            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc)
+            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc
+            emscripten nodejs npm chromium)
 fi
 
 missing=()

@@ -1,7 +1,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
-#include <iostream>
 
 #include "app/command_line.h"
 #include "app/cursor.h"
@@ -9,6 +8,7 @@
 #include "app/window_gone.h"
 #include "files/output_file.h"
 #include "record/recorder.h"
+#include "state/console.h"
 #include "state/program_state.h"
 
 static void initGL() {
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     if (line.record && !recordingAllowed(line.recordPath, line.descriptor, error))
         return failure(line.recordPath + ": " + error);
 
-    std::cout << s.usageText;
+    consoleWrite(s.usageText);
     int glutArgc = static_cast<int>(line.forGlut.size());
     line.forGlut.push_back(nullptr);
     glutInit(&glutArgc, line.forGlut.data());

@@ -1,12 +1,13 @@
 #include <GL/freeglut_std.h>
 
-#include <iostream>
+#include <string>
 
 #include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_player.h"
-#include "state/program_state.h"
 #include "record/recorder.h"
+#include "state/console.h"
+#include "state/program_state.h"
 
 // Both divisions truncate toward zero, so up to pixelSize - 1 screen pixels
 // left of (or above) the window still map to column (or row) 0. The row
@@ -26,7 +27,7 @@ void display() {
 }
 
 void reshape(int width, int height) {
-    std::cout << "Screen resized to " << width << " " << height << std::endl;
+    consoleWrite("Screen resized to " + std::to_string(width) + " " + std::to_string(height) + "\n", true);
     ProgramState& s = programState;
     s.windowWidth = width;
     s.windowHeight = height;

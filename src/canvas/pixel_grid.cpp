@@ -11,15 +11,6 @@ double currentTime() {
     return std::chrono::duration<double>(sinceStart).count();
 }
 
-void waitPixelDelay() {
-    if (!programState.delayEnabled || programState.replayingDescriptor) return;
-    const double seconds = programState.pixelSize == 8 ? 0.05 : 0.005;
-    const double start = currentTime();
-    while (currentTime() < start + seconds) {
-        // Busy wait: no events are handled while a shape is being plotted.
-    }
-}
-
 long long samplePoint(int gridCoordinate) {
     const long long size = programState.pixelSize;
     return gridCoordinate * size + size / 2;

@@ -1,12 +1,13 @@
 #include "commands/keyboard.h"
 
-#include <iostream>
+#include <string>
 
 #include "canvas/pixel_grid.h"
+#include "state/console.h"
 #include "state/program_state.h"
 
 static void selectMode(DrawMode mode, const char* message) {
-    std::cout << message;
+    consoleWrite(message);
     programState.drawMode = mode;
     programState.anchorPending = false;
 }
@@ -19,12 +20,12 @@ static void togglePixelSize() {
     s.anchorPending = false;
     s.gridCols = s.windowWidth / s.pixelSize;
     s.gridRows = s.windowHeight / s.pixelSize;
-    std::cout << "Pixel size now: " << s.pixelSize << std::endl;
+    consoleWrite("Pixel size now: " + std::to_string(s.pixelSize) + "\n", true);
 }
 
 static void toggleDelay() {
     programState.delayEnabled = !programState.delayEnabled;
-    std::cout << (programState.delayEnabled ? "Pixel delay ON\n" : "Pixel delay OFF\n");
+    consoleWrite(programState.delayEnabled ? "Pixel delay ON\n" : "Pixel delay OFF\n");
 }
 
 void keyboard(unsigned char key, int, int) {

@@ -5,12 +5,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "descriptor/records.h"
 #include "descriptor/token_reader.h"
 #include "record/recorder.h"
+#include "state/console.h"
 #include "state/program_state.h"
 
 namespace {
@@ -92,7 +92,7 @@ void playDescriptor(const std::string& path) {
     long long size = 0;
     std::FILE* file = openRegularFile(path, size);
     if (!file) {
-        std::cout << "Failed to open file: " << path << std::endl;
+        consoleWrite("Failed to open file: " + path + "\n", true);
         return;
     }
     playDescriptorFile(file, size);  // a file that grows meanwhile cannot make the replay endless

@@ -7,15 +7,11 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <string>
 
-#include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
-#include "commands/keyboard.h"
 #include "descriptor/descriptor_check.h"
-#include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
 #include "render/animation.h"
 #include "render/check_files.h"
@@ -26,6 +22,8 @@
 #include "files/output_file.h"
 #include "render/png_file.h"
 #include "record/record_header.h"
+#include "replay/replay.h"
+#include "state/console.h"
 #include "state/program_state.h"
 
 // The Q key ends the replay, not the renderer.
@@ -68,9 +66,12 @@ const char* const HELP =
     "Exit status: 0 on success (--check: no findings), 1 when --check has\n"
     "findings, 2 when a file cannot be read or written or the options are wrong.\n";
 
+void toStandardError(const std::string& text) { std::fputs(text.c_str(), stderr); }
+void toNothing(const std::string&) {}
+
 // The program at start-up, in a window of the given size, or of the one a
 // recording was drawn in; false, said, when that window is beyond the limits.
-bool startProgram(const Options& o, TokenReader& in, const std::string& name) {
+bool startIn(const Options& o, TokenReader& in, const std::string& name) {
     int width = o.width, height = o.height, pixelSize = o.pixelSize;
     if (!o.windowGiven) {
         const RecordHeader header = readRecordHeader(peekLine(in, 64));
@@ -81,12 +82,9 @@ bool startProgram(const Options& o, TokenReader& in, const std::string& name) {
         }
         if (header.present) width = header.width, height = header.height, pixelSize = header.pixelSize;
     }
-    std::cout.rdbuf(nullptr);  // the window's own messages
-    setPointSize(programState.pixelSize);
-    reshape(width, height);
-    if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
-    std::cout.clear();
-    std::cout.rdbuf(o.verbose ? std::cerr.rdbuf() : nullptr);  // standard output is for the image or the trace
+    setConsoleSink(toNothing);  // the window's own messages
+    startProgram(width, height, pixelSize);
+    setConsoleSink(o.verbose ? toStandardError : toNothing);  // standard output is for the image or the trace
     return true;
 }
 
@@ -100,14 +98,12 @@ void tracePlot(int x, int y, Color color) {
 // when it could not be read whole.
 int replay(std::FILE* file, const std::string& name, const Options& o,
            const std::function<void(int, int, Color)>& onPlot, const std::function<void()>& started) {
-    programState = ProgramState{};
     TokenReader in(file, MAX_INPUT_BYTES);
     errno = 0;
-    if (!startProgram(o, in, name)) return 2;
-    clearCanvas();
+    if (!startIn(o, in, name)) return 2;
     if (started) started();
     memoryFrameBuffer.onPlot = onPlot;
-    const bool whole = playDescriptorFrom(in);
+    const bool whole = replayOntoClearedCanvas(in);
     memoryFrameBuffer.onPlot = nullptr;
     const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
     if (readError) return failWith(name + ": " + std::strerror(readError));

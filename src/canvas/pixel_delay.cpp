@@ -1,0 +1,13 @@
+// The per-pixel delay of the window and the renderer: the program itself
+// waits. The web page links its own, which leaves the waiting to the page.
+#include "canvas/pixel_grid.h"
+#include "state/program_state.h"
+
+void waitPixelDelay() {
+    if (!programState.delayEnabled || programState.replayingDescriptor) return;
+    const double seconds = programState.pixelSize == 8 ? 0.05 : 0.005;
+    const double start = currentTime();
+    while (currentTime() < start + seconds) {
+        // Busy wait: no events are handled while a shape is being plotted.
+    }
+}

@@ -1,0 +1,26 @@
+#include "replay/replay.h"
+
+#include "app/window_events.h"
+#include "canvas/pixel_grid.h"
+#include "commands/keyboard.h"
+#include "descriptor/descriptor_player.h"
+#include "record/recorder.h"
+#include "state/program_state.h"
+
+void startProgram(int width, int height, int pixelSize) {
+    programState = ProgramState{};
+    setPointSize(programState.pixelSize);
+    reshape(width, height);
+    if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
+}
+
+void clearForReplay() {
+    clearCanvas();
+    programState.anchorPending = false;
+    canvasCleared();
+}
+
+bool replayOntoClearedCanvas(TokenReader& in) {
+    clearForReplay();
+    return playDescriptorFrom(in);
+}
