@@ -18,11 +18,12 @@ let nextId = 1;
 let waiting = new Map();  // id -> what was asked, until the worker answers
 let busyTimer = null;
 let recording = '';
+let editTimer = null;  // a change of the descriptor waits for typing to pause
 let state = { mode: 0, colour: 1, pixelSize: 2, delay: false };
 
 // ---- The worker ------------------------------------------------------------
 
-function startWorker(descriptor) {
+function startWorker(descriptor, quiet = false) {
   if (worker) worker.terminate();
   waiting = new Map();
   worker = new Worker('worker.js');
@@ -32,20 +33,20 @@ function startWorker(descriptor) {
     failed(`the program stopped: ${event.message || 'unknown error'}`);
   };
   send({ type: 'start', width: canvas.width, height: canvas.height,
-         pixelSize: Number(pixelSizeControl.value), delay: delayControl.checked, descriptor });
+         pixelSize: Number(pixelSizeControl.value), delay: delayControl.checked, descriptor, quiet });
 }
 
 // Whether everything asked has been answered and shown: the page's tests
 // wait for it.
 function markIdle() {
-  const idle = waiting.size === 0 && !player.current && player.queue.length === 0;
+  const idle = waiting.size === 0 && !player.current && player.queue.length === 0 && editTimer === null;
   document.documentElement.dataset.idle = String(idle);
 }
 
 function send(message) {
   document.documentElement.dataset.idle = 'false';
   message.id = nextId++;
-  waiting.set(message.id, message.type);
+  waiting.set(message.id, message);
   worker.postMessage(message);
   if (!busyTimer) busyTimer = setTimeout(showBusy, BUSY_AFTER_MS);
 }
@@ -69,10 +70,11 @@ function settled() {
 function failed(reason) {
   player.finish();
   say(`${reason}. A fresh program has taken over; the canvas is blank. Edit the descriptor to replay it.`);
-  startWorker('');
+  startWorker('', true);
 }
 
 function answered(message) {
+  const asked = waiting.get(message.id);
   waiting.delete(message.id);
   settled();
   if (message.type === 'findings') showFindings(message.findings);
@@ -80,7 +82,9 @@ function answered(message) {
   else {
     recording = message.recording;
     showState(message.state);
-    if (message.messages) say(message.messages.trimEnd());
+    const note = asked && asked.note;
+    if (asked && asked.quiet) { /* the reason it was started stays shown */ }
+    else if (message.messages || note) say([message.messages.trimEnd(), note].filter(Boolean).join('\n'));
     player.add(message);
   }
   markIdle();
@@ -219,10 +223,15 @@ canvas.addEventListener('pointerdown', (event) => {
   const { x, y } = windowPosition(event);
   send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, x, y });
 });
+// Every position the pointer reported, as GLUT reports each motion: the
+// airbrush lays one disc at each.
 canvas.addEventListener('pointermove', (event) => {
   if (!(event.buttons & 1)) return;
-  const { x, y } = windowPosition(event);
-  send({ type: 'motion', x, y });
+  const positions = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+  for (const each of positions.length ? positions : [event]) {
+    const { x, y } = windowPosition(each);
+    send({ type: 'motion', x, y });
+  }
 });
 canvas.addEventListener('pointerup', (event) => {
   if (event.button !== 0) return;
@@ -262,23 +271,38 @@ $('stop').addEventListener('click', () => failed('Stopped'));
 
 // The descriptor: a change starts the program afresh with it, as opening the
 // window on that file would, and checks it.
-let editTimer = null;
 function descriptorChanged() {
   clearTimeout(editTimer);
   editTimer = setTimeout(replayEditor, 300);
+  markIdle();
 }
-function replayEditor() {
+function replayEditor(note = '') {
   clearTimeout(editTimer);
+  editTimer = null;
   player.finish();
+  const text = descriptorText();
   send({ type: 'start', width: canvas.width, height: canvas.height, pixelSize: state.pixelSize,
-         delay: state.delay, descriptor: editor.value });
-  send({ type: 'check', text: editor.value, width: canvas.width, height: canvas.height, pixelSize: state.pixelSize });
+         delay: state.delay, descriptor: text, note });
+  send({ type: 'check', text, width: canvas.width, height: canvas.height, pixelSize: state.pixelSize });
 }
 editor.addEventListener('input', descriptorChanged);
 
-function setDescriptor(text) {
-  editor.value = text;
-  replayEditor();
+// A text area of millions of lines holds the browser for many seconds each
+// time it lays it out: a larger descriptor is kept here whole, replayed and
+// checked whole, and only its start is shown, not to be edited.
+const EDITOR_SHOWS = 256 * 1024;
+let largeText = null;
+
+function descriptorText() { return largeText === null ? editor.value : largeText; }
+
+function setDescriptor(text, note = '') {
+  largeText = text.length > EDITOR_SHOWS ? text : null;
+  editor.readOnly = largeText !== null;
+  editor.value = largeText === null ? text : text.slice(0, EDITOR_SHOWS);
+  if (largeText !== null)
+    note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its first 256 KB, ` +
+            'read only; it is replayed and checked whole.';
+  replayEditor(note.trim());
 }
 
 const exampleControl = $('example');
@@ -298,8 +322,7 @@ async function openFile(file) {
     say(`${file.name} is not a text file: a descriptor is text. Nothing was opened.`);
     return;
   }
-  setDescriptor(text);
-  say(`Opened ${file.name}.`);
+  setDescriptor(text, `Opened ${file.name}.`);
 }
 $('open').addEventListener('click', () => $('file').click());
 $('file').addEventListener('change', () => { if ($('file').files[0]) openFile($('file').files[0]); });
@@ -319,7 +342,7 @@ function download(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
 }
 $('save-descriptor').addEventListener('click', () =>
-  download(new Blob([editor.value], { type: 'text/plain' }), 'drawing.desc'));
+  download(new Blob([descriptorText()], { type: 'text/plain' }), 'drawing.desc'));
 $('save-png').addEventListener('click', () => {
   player.finish();
   canvas.toBlob((blob) => download(blob, 'quorl.png'), 'image/png');
@@ -328,7 +351,7 @@ $('use-drawing').addEventListener('click', () => setDescriptor(recording));
 
 // The share link carries everything in its fragment: no server keeps it.
 function shareLink() {
-  const fields = new URLSearchParams({ w: canvas.width, h: canvas.height, p: state.pixelSize, d: editor.value });
+  const fields = new URLSearchParams({ w: canvas.width, h: canvas.height, p: state.pixelSize, d: descriptorText() });
   return `${location.origin}${location.pathname}#${fields}`;
 }
 $('share').addEventListener('click', async () => {
@@ -369,12 +392,12 @@ function start() {
   const fields = new URLSearchParams(location.hash.slice(1));
   const width = sideFrom(fields.get('w'), 640), height = sideFrom(fields.get('h'), 480);
   pixelSizeControl.value = fields.get('p') === '8' ? '8' : '2';
-  editor.value = fields.get('d') || '';
   sizeCanvas(width, height);
   area.style.width = `${width}px`;
   area.style.height = `${height}px`;
-  startWorker(editor.value);
   state.pixelSize = Number(pixelSizeControl.value);
-  if (editor.value) send({ type: 'check', text: editor.value, width, height, pixelSize: state.pixelSize });
+  startWorker('');
+  setDescriptor(fields.get('d') || '');
 }
 start();
+addEventListener('hashchange', start);  // a share link pasted into this tab

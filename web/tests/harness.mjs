@@ -1,0 +1,133 @@
+// The page in Debian's headless chromium, served from build-web/ on a port of
+// this machine, with a scratch folder for pictures made by quorl-render.
+import http from 'node:http';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import puppeteer from 'puppeteer-core';
+
+export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const site = path.join(root, 'build-web');
+export const renderer = process.env.QUORL_RENDER || path.join(root, 'build', 'quorl-render');
+export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorl-web-test-'));
+
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
+                '.desc': 'text/plain' };
+
+function serve(request, response) {
+  const url = new URL(request.url, 'http://localhost');
+  const [folder, name] = url.pathname.startsWith('/scratch/')
+    ? [scratch, url.pathname.slice('/scratch/'.length)] : [site, url.pathname.slice(1) || 'index.html'];
+  const file = path.join(folder, path.normalize(decodeURIComponent(name)).replace(/^(\.\.[/\\])+/, ''));
+  fs.readFile(file, (error, bytes) => {
+    if (error) { response.writeHead(404); response.end(); return; }
+    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+    response.end(bytes);
+  });
+}
+
+export async function startBrowser() {
+  const server = http.createServer(serve);
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
+    userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
+  });
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  return {
+    base, browser,
+    async close() {
+      await browser.close();
+      server.close();
+      fs.rmSync(scratch, { recursive: true, force: true });
+    },
+  };
+}
+
+// The page, loaded; settled too unless asked not to wait: its program has
+// answered everything.
+export async function openPage(session, fragment = '', wait = true) {
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(String(error)));
+  page.errors = errors;
+  await page.goto(`${session.base}index.html${fragment}`);
+  if (wait) await settled(page);
+  return page;
+}
+
+export async function settled(page, timeout = 30000) {
+  await page.waitForFunction(() => document.documentElement.dataset.idle === 'true', { timeout, polling: 50 });
+}
+
+// quorl-render's PNG of a descriptor, served from the scratch folder.
+let pictures = 0;
+export function renderedPng(text, options = []) {
+  const name = `render-${++pictures}`;
+  fs.writeFileSync(path.join(scratch, `${name}.desc`), text);
+  execFileSync(renderer, [path.join(scratch, `${name}.desc`), '-o', path.join(scratch, `${name}.png`), ...options]);
+  return `scratch/${name}.png`;
+}
+
+// How the canvas differs from a PNG the page can load: the count of pixels
+// that differ, and the first of them.
+export async function canvasAgainst(page, pngUrl) {
+  return page.evaluate(async (url) => {
+    const blob = await (await fetch(url)).blob();
+    const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+    const canvas = document.getElementById('canvas');
+    if (image.width !== canvas.width || image.height !== canvas.height)
+      return { count: -1, first: `sizes ${image.width}x${image.height} and ${canvas.width}x${canvas.height}` };
+    const other = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    other.drawImage(image, 0, 0);
+    const expected = other.getImageData(0, 0, image.width, image.height).data;
+    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let count = 0, first = '';
+    for (let i = 0; i < actual.length; i += 4) {
+      if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1] && actual[i + 2] === expected[i + 2]) continue;
+      if (!count) first = `at (${(i / 4) % canvas.width}, ${Math.floor(i / 4 / canvas.width)}): ` +
+                          `${actual.slice(i, i + 3)} instead of ${expected.slice(i, i + 3)}`;
+      ++count;
+    }
+    return { count, first };
+  }, pngUrl);
+}
+
+// A click at window coordinates of the canvas, as a person's mouse gives it,
+// the page scrolled to show that point first.
+export async function clickCanvas(page, x, y) {
+  const box = await canvasBox(page, x, y);
+  await page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
+}
+
+export async function dragCanvas(page, points) {
+  const box = await canvasBox(page, points[0][0], points[0][1]);
+  await page.mouse.move(box.x + points[0][0] + 0.5, box.y + points[0][1] + 0.5);
+  await page.mouse.down();
+  for (const [x, y] of points.slice(1)) await page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+  await page.mouse.up();
+}
+
+async function canvasBox(page, x, y) {
+  return page.evaluate((x, y) => {
+    const canvas = document.getElementById('canvas');
+    const shown = canvas.getBoundingClientRect();
+    const left = shown.left + x, top = shown.top + y;
+    if (left < 0 || top < 0 || left >= innerWidth || top >= innerHeight)
+      scrollBy(left - innerWidth / 2, top - innerHeight / 2);
+    const rect = canvas.getBoundingClientRect();
+    return { x: rect.left + canvas.clientLeft, y: rect.top + canvas.clientTop };
+  }, x, y);
+}
+
+// Types into an empty text field, key by key.
+export async function typeInto(page, name, text) {
+  const box = await page.$(`::-p-aria(${name})`);
+  await box.click();
+  await box.type(text);
+}

@@ -1,0 +1,255 @@
+// The web page as a person uses it, in Debian's headless chromium: what it
+// draws must equal what quorl-render draws for the same descriptor, pixel
+// for pixel.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { canvasAgainst, clickCanvas, dragCanvas, openPage, renderedPng, renderer, root, scratch, settled,
+         startBrowser, typeInto } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+async function expectCanvasIs(page, text, options = []) {
+  const difference = await canvasAgainst(page, renderedPng(text, options));
+  assert.equal(difference.count, 0, `${difference.count} pixels differ, first ${difference.first}`);
+}
+
+// Sets the editor's text as pasting it would, without typing each key.
+async function paste(page, text) {
+  await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
+    editor.value = value;
+    editor.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+  await settled(page);
+}
+
+describe('the examples', () => {
+  const names = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.desc')).sort();
+  for (const name of names) {
+    test(`${name}, picked in the page, is quorl-render's picture`, async () => {
+      const page = await openPage(session);
+      await page.select('::-p-aria(Example)', name);
+      await settled(page);
+      await expectCanvasIs(page, fs.readFileSync(path.join(root, 'examples', name), 'utf8'));
+      if (process.env.QUORL_SCREENSHOT && name === 'house.desc') await page.screenshot({ path: process.env.QUORL_SCREENSHOT });
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+  }
+});
+
+// Keys and clicks in window coordinates, and the descriptor the player
+// turns into the same keys and clicks (grid x = x / 2, y = (479 - y) / 2).
+const HAND = [
+  { name: 'a point', keys: [], clicks: [[20, 20]], same: 'P 10 229' },
+  { name: 'a red line', keys: ['2', 'l'], clicks: [[20, 20], [300, 200]], same: 'COLOR 2\nL 10 229 150 139' },
+  { name: 'a polyline chain', keys: ['y'], clicks: [[10, 10], [200, 10], [200, 200], [10, 10]],
+    same: 'Y 5 234 100 234 100 139 5 234' },
+  { name: 'a circle', keys: ['c'], clicks: [[320, 240], [380, 240]], same: 'C 160 119 30' },
+  { name: 'a green rectangle', keys: ['3', 'r'], clicks: [[40, 40], [120, 100]], same: 'COLOR 3\nR 20 219 60 189' },
+  { name: 'a fill inside a circle', keys: ['c'], clicks: [[320, 240], [380, 240]], then: ['4', 'f'],
+    more: [[320, 240]], same: 'C 160 119 30\nCOLOR 4\nF 160 119' },
+  { name: 'an airbrush drag', keys: ['a'], drag: [[100, 100], [110, 104], [120, 108]],
+    same: 'A 50 189\nA 55 187\nA 60 185' },
+  { name: 'X clears', keys: ['l'], clicks: [[20, 20], [300, 200]], then: ['x', 'p'], more: [[40, 40]],
+    same: 'P 20 219' },
+  { name: 'B makes big pixels', keys: ['b', 'l'], clicks: [[20, 20], [300, 200]], same: 'L 2 57 37 34',
+    options: ['--pixel-size=8'] },
+];
+
+describe('keys and clicks on the canvas', () => {
+  for (const c of HAND) {
+    test(`${c.name} is what the player draws for the same input`, async () => {
+      const page = await openPage(session);
+      await page.focus('::-p-aria(Canvas)');
+      for (const key of c.keys) await page.keyboard.press(key);
+      for (const [x, y] of c.clicks || []) await clickCanvas(page, x, y);
+      if (c.drag) await dragCanvas(page, c.drag);
+      for (const key of c.then || []) await page.keyboard.press(key);
+      for (const [x, y] of c.more || []) await clickCanvas(page, x, y);
+      await settled(page);
+      await expectCanvasIs(page, c.same, c.options);
+      await page.close();
+    });
+  }
+});
+
+test('a drawing taken into the editor redraws the canvas exactly', async () => {
+  const page = await openPage(session);
+  await page.focus('::-p-aria(Canvas)');
+  for (const key of ['2', 'c']) await page.keyboard.press(key);
+  await clickCanvas(page, 300, 200);
+  await clickCanvas(page, 350, 230);
+  for (const key of ['3', 'f']) await page.keyboard.press(key);
+  await clickCanvas(page, 300, 200);
+  await page.keyboard.press('a');
+  await dragCanvas(page, [[500, 300], [510, 305], [530, 310]]);
+  await page.keyboard.press('y');
+  for (const [x, y] of [[10, 400], [100, 450], [200, 400]]) await clickCanvas(page, x, y);
+  await settled(page);
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    window.drawn = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join();
+  });
+  await page.click('::-p-aria(Drawing to descriptor)');
+  await settled(page);
+  const text = await page.$eval('::-p-aria(Descriptor)', (editor) => editor.value);
+  assert.match(text, /^QUORL-RECORD 640x480 2\n/);
+  const same = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join() === window.drawn;
+  });
+  assert.ok(same, text);
+  await expectCanvasIs(page, text);
+  await page.close();
+});
+
+test('a broken descriptor shows the findings of --check', async () => {
+  const page = await openPage(session);
+  const text = 'P 1 1\nCOLOR 12\nP 5 7P 8 8\n  L 0 0 five 5\n';
+  await typeInto(page, 'Descriptor', text);
+  await settled(page);
+  await page.waitForFunction(() => document.querySelectorAll('[aria-label="Findings"] li').length > 0);
+  const shown = await page.$$eval('::-p-aria(Findings) >>> li', (items) => items.map((item) => item.textContent));
+  const cli = spawnSync(renderer, ['--check', '-'], { input: text, encoding: 'utf8' });
+  const expected = cli.stderr.trim().split('\n').map((line) => line.replace(/^standard input:/, ''));
+  assert.deepEqual(shown, expected);
+  assert.equal(shown[shown.length - 1], '4:9: error: "five" is not a number: the replay ends here and the "L" record is not drawn');
+  await page.close();
+});
+
+test('a share link opens the same drawing', async () => {
+  const page = await openPage(session);
+  await page.select('::-p-aria(Pixel size)', '8');
+  await settled(page);
+  const text = 'COLOR 2\nR 1 1 20 10\nCOLOR 4\nC 40 30 12\n';
+  await paste(page, text);
+  await page.click('::-p-aria(Share link)');
+  const link = await page.$eval('#share-text', (element) => element.textContent);
+  assert.match(link, /#w=640&h=480&p=8&d=/);
+  const shared = await session.browser.newPage();
+  await shared.goto(link);
+  await settled(shared);
+  assert.equal(await shared.$eval('::-p-aria(Descriptor)', (editor) => editor.value), text);
+  assert.equal(await shared.$eval('::-p-aria(Pixel size)', (control) => control.value), '8');
+  await expectCanvasIs(shared, text, ['--pixel-size=8']);
+  await shared.close();
+  await page.close();
+});
+
+test('the saved PNG is quorl-render\'s picture', async () => {
+  const page = await openPage(session);
+  const downloads = path.join(scratch, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const client = await page.createCDPSession();
+  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  const house = fs.readFileSync(path.join(root, 'examples', 'house.desc'), 'utf8');
+  await page.select('::-p-aria(Example)', 'house.desc');
+  await settled(page);
+  await page.click('::-p-aria(Save PNG)');
+  const saved = path.join(downloads, 'quorl.png');
+  for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
+  assert.ok(fs.existsSync(saved), 'no PNG was saved');
+  fs.copyFileSync(saved, path.join(scratch, 'saved.png'));
+  await paste(page, '');  // the canvas blank: the comparison below is with the file, not the canvas
+  await page.select('::-p-aria(Example)', 'house.desc');
+  await settled(page);
+  const againstSaved = await canvasAgainst(page, 'scratch/saved.png');
+  assert.equal(againstSaved.count, 0, againstSaved.first);
+  await expectCanvasIs(page, house);
+  await page.close();
+});
+
+describe('hostile input', () => {
+  test('a fill of a 4000x3000 canvas leaves the page answering', async () => {
+    const started = Date.now();
+    const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent('F 0 0')}`, false);
+    const answer = Date.now();
+    assert.equal(await page.evaluate(() => 1 + 1), 2);
+    assert.ok(Date.now() - answer < 2000, 'the page did not answer while the fill ran');
+    await settled(page, 60000);
+    const corner = await page.evaluate(() => Array.from(document.getElementById('canvas').getContext('2d')
+      .getImageData(3999, 2999, 1, 1).data));
+    assert.deepEqual(corner, [0, 0, 0, 255]);
+    console.log(`fill of a 4000x3000 canvas in the page: ${Date.now() - started} ms`);
+    await page.close();
+  });
+
+  test('megabytes of junk, opened from disk, show a thousand findings and say how many more', async () => {
+    const page = await openPage(session);
+    const junk = path.join(scratch, 'junk.desc');
+    fs.writeFileSync(junk, 'x\n'.repeat(1000000) + 'C 10 10 2147483647\n');
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('::-p-aria(Open)')]);
+    await chooser.accept([junk]);
+    await page.waitForFunction(() => document.documentElement.dataset.idle === 'false');
+    const answer = Date.now();
+    assert.equal(await page.evaluate(() => 1 + 1), 2);
+    assert.ok(Date.now() - answer < 3000, 'the page did not answer while the junk was read');
+    await settled(page);
+    assert.match(await page.$eval('[role=status]', (s) => s.textContent), /1\.9 MB: the editor shows its first 256 KB/);
+    const items = await page.$$eval('::-p-aria(Findings) >>> li', (all) => all.map((item) => item.textContent));
+    assert.equal(items.length, 1001);
+    assert.equal(items[1000], '999001 more findings not shown');
+    await page.close();
+  });
+
+  test('Stop ends a long run and a fresh program takes over', async () => {
+    const slow = Array.from({ length: 40 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
+    const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent(slow)}`, false);
+    await page.waitForSelector('::-p-aria(Stop):not([disabled])', { timeout: 10000 });
+    await page.click('::-p-aria(Stop)');
+    await settled(page);
+    assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
+    await page.focus('::-p-aria(Canvas)');
+    await clickCanvas(page, 20, 20);
+    await settled(page);
+    const pixel = await page.evaluate(() => Array.from(document.getElementById('canvas').getContext('2d')
+      .getImageData(20, 20, 1, 1).data));
+    assert.deepEqual(pixel, [0, 0, 0, 255]);  // the fresh program draws
+    await page.close();
+  });
+
+  test('a file that is not text is refused with a message', async () => {
+    const page = await openPage(session);
+    const binary = path.join(scratch, 'picture.desc');
+    fs.writeFileSync(binary, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 13]));
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('::-p-aria(Open)')]);
+    await chooser.accept([binary]);
+    await page.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('not a text file'));
+    assert.equal(await page.$eval('::-p-aria(Descriptor)', (editor) => editor.value), '');
+    await page.close();
+  });
+});
+
+test('Q does nothing harmful and says so', async () => {
+  const page = await openPage(session);
+  await page.focus('::-p-aria(Canvas)');
+  await page.keyboard.press('q');
+  await clickCanvas(page, 20, 20);
+  await settled(page);
+  assert.match(await page.$eval('[role=status]', (s) => s.textContent), /Point mode|nothing to quit/);
+  await expectCanvasIs(page, 'P 10 229');
+  await page.close();
+});
+
+test('first paint and a whole-canvas fill, beside quorl-render', async () => {
+  const begun = Date.now();
+  const page = await openPage(session);
+  const firstPaint = Date.now() - begun;
+  const fillStarted = Date.now();
+  await paste(page, 'F 0 0\n');
+  const fill = Date.now() - fillStarted;
+  await expectCanvasIs(page, 'F 0 0\n');
+  const desc = path.join(scratch, 'fill.desc');
+  fs.writeFileSync(desc, 'F 0 0\n');
+  const nativeStarted = process.hrtime.bigint();
+  execFileSync(renderer, [desc, '-o', path.join(scratch, 'fill.png')]);
+  const native = Number(process.hrtime.bigint() - nativeStarted) / 1e6;
+  console.log(`first paint ${firstPaint} ms; F 0 0 at 640x480 in the page ${fill} ms (replay, painting and the ` +
+              `300 ms the editor waits for typing to end), quorl-render ${native.toFixed(0)} ms`);
+  await page.close();
+});
