@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages quorl needs that are missing here.
 #   scripts/install-deps.sh         to build and run the program
-#   scripts/install-deps.sh test    also to run the tests and benchmarks
-#   scripts/install-deps.sh web     to build the web page
+#   scripts/install-deps.sh test    also to run the tests and benchmarks, the
+#                                   web page's in headless chromium included
+#   scripts/install-deps.sh web     only to build the web page
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libgl1-mesa-dri libx11-dev libpng-dev libgif-dev libwebp-dev)
@@ -12,8 +13,11 @@ fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev libxfixes-dev xdotool clang libclang-rt-14-dev
             dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc
-            emscripten nodejs npm chromium)
+            emscripten nodejs chromium)
 fi
+
+# npm comes with some builds of nodejs; Debian's own is a package of its own.
+if [ "${1:-}" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 
 missing=()
 for p in "${packages[@]}"; do

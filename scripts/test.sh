@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the unit and
 # renderer tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
-# the window tests and the end-to-end tests on a private Xvfb display.
+# the window tests and the end-to-end tests on a private Xvfb display, the
+# package checks, and the web page's tests in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -28,3 +29,5 @@ echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
 echo "== the Debian package, the man pages, the desktop entry and the example pictures"
 scripts/package-check.sh build
+echo "== the web page in headless chromium"
+scripts/web-test.sh

@@ -81,6 +81,7 @@ function answered(message) {
   else if (message.type === 'failed') failed(`the program stopped: ${message.error}`);
   else {
     recording = message.recording;
+    document.documentElement.dataset.workMilliseconds = message.milliseconds.toFixed(1);
     showState(message.state);
     const note = asked && asked.note;
     if (asked && asked.quiet) { /* the reason it was started stays shown */ }
@@ -290,17 +291,26 @@ editor.addEventListener('input', descriptorChanged);
 // A text area of millions of lines holds the browser for many seconds each
 // time it lays it out: a larger descriptor is kept here whole, replayed and
 // checked whole, and only its start is shown, not to be edited.
-const EDITOR_SHOWS = 256 * 1024;
+const EDITOR_SHOWS_BYTES = 64 * 1024, EDITOR_SHOWS_LINES = 2000;
 let largeText = null;
 
 function descriptorText() { return largeText === null ? editor.value : largeText; }
 
+// Where the part the editor shows of text ends.
+function shownPart(text) {
+  let end = 0;
+  for (let line = 0; line < EDITOR_SHOWS_LINES && end >= 0 && end < EDITOR_SHOWS_BYTES; ++line)
+    end = text.indexOf('\n', end + 1);
+  return Math.min(end < 0 ? text.length : end + 1, EDITOR_SHOWS_BYTES);
+}
+
 function setDescriptor(text, note = '') {
-  largeText = text.length > EDITOR_SHOWS ? text : null;
+  const shown = shownPart(text);
+  largeText = shown < text.length ? text : null;
   editor.readOnly = largeText !== null;
-  editor.value = largeText === null ? text : text.slice(0, EDITOR_SHOWS);
+  editor.value = text.slice(0, shown);
   if (largeText !== null)
-    note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its first 256 KB, ` +
+    note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its start, ` +
             'read only; it is replayed and checked whole.';
   replayEditor(note.trim());
 }

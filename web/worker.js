@@ -10,13 +10,13 @@ function text(pointer) { return program.UTF8ToString(pointer); }
 
 // What an action left: the canvas, its plots in order, the console text, the
 // state shown beside the canvas and the recording.
-function result(id) {
+function result(id, milliseconds) {
   const width = program._quorl_width(), height = program._quorl_height();
   const pixels = program.HEAPU8.slice(program._quorl_pixels(), program._quorl_pixels() + width * height * 3);
   const count = program._quorl_plot_count();
   const plots = program.HEAPU8.slice(program._quorl_plots(), program._quorl_plots() + count * 12);
   return {
-    id, width, height, pixels, plots, plotsCut: program._quorl_plots_cut() !== 0,
+    id, width, height, pixels, plots, plotsCut: program._quorl_plots_cut() !== 0, milliseconds,
     messages: text(program._quorl_messages()),
     state: text(program._quorl_state()),
     recording: text(program._quorl_recording()),
@@ -50,8 +50,9 @@ onmessage = async (event) => {
       postMessage({ id: m.id, type: 'findings', findings: found });
       return;
     }
+    const started = performance.now();
     actions[m.type](m);
-    const r = result(m.id);
+    const r = result(m.id, performance.now() - started);
     postMessage(r, [r.pixels.buffer, r.plots.buffer]);
   } catch (error) {
     postMessage({ id: m.id, type: 'failed', error: String(error && error.message || error) });

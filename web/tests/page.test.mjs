@@ -190,7 +190,7 @@ describe('hostile input', () => {
     assert.equal(await page.evaluate(() => 1 + 1), 2);
     assert.ok(Date.now() - answer < 3000, 'the page did not answer while the junk was read');
     await settled(page);
-    assert.match(await page.$eval('[role=status]', (s) => s.textContent), /1\.9 MB: the editor shows its first 256 KB/);
+    assert.match(await page.$eval('[role=status]', (s) => s.textContent), /1\.9 MB: the editor shows its start/);
     const items = await page.$$eval('::-p-aria(Findings) >>> li', (all) => all.map((item) => item.textContent));
     assert.equal(items.length, 1001);
     assert.equal(items[1000], '999001 more findings not shown');
@@ -225,6 +225,31 @@ describe('hostile input', () => {
   });
 });
 
+test('with the delay on, plots appear at the window\'s pace and Finish now shows the rest', async () => {
+  const page = await openPage(session);
+  await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
+  await settled(page);
+  await page.focus('::-p-aria(Canvas)');
+  await page.keyboard.press('l');
+  const started = Date.now();
+  await clickCanvas(page, 0, 479);
+  await clickCanvas(page, 399, 479);  // 200 plots: a second at 5 ms each
+  await settled(page);
+  const took = Date.now() - started;
+  assert.ok(took >= 950, `200 plots shown in ${took} ms`);
+  await expectCanvasIs(page, 'L 0 0 199 0');
+  await clickCanvas(page, 0, 400);
+  await clickCanvas(page, 599, 400);  // 300 plots
+  await page.waitForSelector('::-p-aria(Finish now):not([disabled])');
+  const partial = await page.evaluate(() => document.getElementById('canvas').getContext('2d')
+    .getImageData(598, 400, 1, 1).data[0]);
+  assert.equal(partial, 255);  // the line's end is not shown yet
+  await page.click('::-p-aria(Finish now)');
+  await settled(page);
+  await expectCanvasIs(page, 'L 0 0 199 0\nL 0 39 299 39');
+  await page.close();
+});
+
 test('Q does nothing harmful and says so', async () => {
   const page = await openPage(session);
   await page.focus('::-p-aria(Canvas)');
@@ -242,14 +267,15 @@ test('first paint and a whole-canvas fill, beside quorl-render', async () => {
   const firstPaint = Date.now() - begun;
   const fillStarted = Date.now();
   await paste(page, 'F 0 0\n');
-  const fill = Date.now() - fillStarted;
+  const fill = Date.now() - fillStarted - 300;  // the editor waits 300 ms for typing to pause
+  const work = await page.evaluate(() => document.documentElement.dataset.workMilliseconds);
   await expectCanvasIs(page, 'F 0 0\n');
   const desc = path.join(scratch, 'fill.desc');
   fs.writeFileSync(desc, 'F 0 0\n');
   const nativeStarted = process.hrtime.bigint();
   execFileSync(renderer, [desc, '-o', path.join(scratch, 'fill.png')]);
   const native = Number(process.hrtime.bigint() - nativeStarted) / 1e6;
-  console.log(`first paint ${firstPaint} ms; F 0 0 at 640x480 in the page ${fill} ms (replay, painting and the ` +
-              `300 ms the editor waits for typing to end), quorl-render ${native.toFixed(0)} ms`);
+  console.log(`first paint ${firstPaint} ms; F 0 0 at 640x480: ${work} ms in the worker, ${fill} ms until ` +
+              `shown; quorl-render ${native.toFixed(0)} ms (the whole process)`);
   await page.close();
 });
