@@ -181,7 +181,8 @@ const player = {
 
 // ---- What the program says -------------------------------------------------
 
-function say(text) { status.textContent = text; }
+// The console's last lines: a long replay prints many.
+function say(text) { status.textContent = text.split('\n').slice(-8).join('\n'); }
 
 function showState(text) {
   const [mode, colour, pixelSize, delay] = text.split(' ').map(Number);
