@@ -190,8 +190,7 @@ function showState(text) {
   for (const button of $('tools').children)
     button.setAttribute('aria-pressed', String(button.textContent === MODES[mode]));
   for (const button of $('colours').children)
-    button.setAttribute('aria-pressed', String(Number(button.dataset.key) === colour ||
-                                                (colour >= 5 && button.dataset.key === '0')));
+    button.setAttribute('aria-pressed', String(Number(button.dataset.key) === colour));
   pixelSizeControl.value = String(pixelSize);
   delayControl.checked = state.delay;
 }

@@ -10,16 +10,15 @@
 #include <string>
 
 #include "canvas/memory_frame_buffer.h"
-#include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/printable.h"
+#include "files/output_file.h"
 #include "render/animation.h"
 #include "render/check_files.h"
 #include "render/frames.h"
 #include "render/input_file.h"
 #include "render/messages.h"
 #include "render/options.h"
-#include "files/output_file.h"
 #include "render/png_file.h"
 #include "record/record_header.h"
 #include "replay/replay.h"

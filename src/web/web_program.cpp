@@ -137,13 +137,13 @@ EMSCRIPTEN_KEEPALIVE int quorl_plots_cut() { return plotsCut; }
 EMSCRIPTEN_KEEPALIVE const char* quorl_messages() { return messages.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* quorl_recording() { return recordedText().c_str(); }
 
-// "mode colour pixelSize delay": the mode's number, the palette digit of the
-// colour (-1 for none), the pixel size and 0 or 1.
+// "mode colour pixelSize delay": the mode's number, the first palette digit
+// of the colour, the pixel size and 0 or 1.
 EMSCRIPTEN_KEEPALIVE const char* quorl_state() {
     const ProgramState& s = programState;
     int digit = -1;
     for (int i = 0; i < 10 && digit < 0; ++i)
-        if (palette[i] == s.currentColor) digit = i == 0 ? 0 : i;
+        if (palette[i] == s.currentColor) digit = i;  // white is 0, the first of its keys
     return hand(std::to_string(s.drawMode) + " " + std::to_string(digit) + " " + std::to_string(s.pixelSize) + " " +
                 (s.delayEnabled ? "1" : "0"));
 }
