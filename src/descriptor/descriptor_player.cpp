@@ -61,11 +61,17 @@ bool playDescriptorFile(std::FILE* file, long long limit) {
     return playDescriptorFrom(in);
 }
 
+static RecordPosition playing;
+
+RecordPosition playingRecord() { return playing; }
+
 bool playDescriptorFrom(TokenReader& in) {
     programState.replayingDescriptor = true;
+    playing = RecordPosition{};
     std::string token;
     while (!programState.quitRequested && readToken(in, token) && token != "END") {
         const Record* record = findRecord(token);
+        if (record) playing = RecordPosition{in.startLine, in.startColumn};
         if (record && !playRecord(in, *record)) break;
     }
     programState.replayingDescriptor = false;

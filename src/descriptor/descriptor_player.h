@@ -18,3 +18,10 @@ void playDescriptor(const std::string& path);
 // limit and the file goes on past it.
 bool playDescriptorFile(std::FILE* file, long long limit = TokenReader::NO_LIMIT);
 bool playDescriptorFrom(TokenReader& in);
+
+// Where the record being played starts: its keyword's line and column,
+// counted from 1; 0 and 0 before the first record.
+struct RecordPosition {
+    long long line = 0, column = 0;
+};
+RecordPosition playingRecord();

@@ -10,7 +10,9 @@
 #include <string>
 
 #include "canvas/memory_frame_buffer.h"
+#include "canvas/plot_reason.h"
 #include "descriptor/descriptor_check.h"
+#include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
 #include "files/output_file.h"
 #include "render/animation.h"
@@ -45,6 +47,8 @@ const char* const HELP =
     "      --pixel-size=N   2 or 8 screen pixels per grid pixel (default 2)\n"
     "      --trace          one line per plotted grid pixel on standard output:\n"
     "                       x y r g b, the colour as 8-bit levels, in plotting order\n"
+    "      --explain        with --trace: after the five fields, why the pixel is\n"
+    "                       plotted, as key=value words (line= col= tool= ...)\n"
     "      --check          report what each replay would skip or where it would\n"
     "                       stop, as FILE:LINE:COLUMN: error|warning: message\n"
     "      --max-findings=N show at most N findings per file (default 1000; 0: all)\n"
@@ -90,6 +94,17 @@ bool startIn(const Options& o, TokenReader& in, const std::string& name) {
 void tracePlot(int x, int y, Color color) {
     const Rgb8 level = quantize(color);
     std::printf("%d %d %d %d %d\n", x, y, level.r, level.g, level.b);
+}
+
+// With --explain, the tools' words for the next plot wait here.
+std::string reason;
+void keepReason(const std::string& words) { reason = words; }
+
+void traceExplainedPlot(int x, int y, Color color) {
+    const Rgb8 level = quantize(color);
+    const RecordPosition record = playingRecord();
+    std::printf("%d %d %d %d %d line=%lld col=%lld %s\n", x, y, level.r, level.g, level.b, record.line, record.column,
+                reason.c_str());
 }
 
 // Replays the descriptor from file onto a fresh in-memory window, telling
@@ -153,7 +168,7 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
         return failWith(outputName(movie) + ": " + error);
     }
     const auto plot = [&](int x, int y, Color color) {
-        if (o.trace) tracePlot(x, y, color);
+        if (o.trace) (o.explain ? traceExplainedPlot : tracePlot)(x, y, color);
         notePlot(maker);
     };
     const int status = replay(file, name, o, plot, [&] { takeFrame(maker); });
@@ -184,6 +199,7 @@ std::string sameFileProblem(const Options& o) {
 }
 
 int render(const Options& o) {
+    if (o.explain) setReasonListener(keepReason);
     OutputFile out, movie;
     AnimationFormat format = AnimationFormat::GIF;
     if (const std::string problem = sameFileProblem(o); !problem.empty()) return failWith(problem);
@@ -209,7 +225,8 @@ int render(const Options& o) {
     if (file && o.haveAnimation) file = rereadable(file, MAX_INPUT_BYTES, error);
     int status = file ? 0 : failWith(name + ": " + error);
     if (status == 0 && o.haveAnimation) status = animate(file, name, o, format, movie);
-    else if (status == 0) status = replay(file, name, o, o.trace ? tracePlot : nullptr, nullptr);
+    else if (status == 0)
+        status = replay(file, name, o, o.trace ? (o.explain ? traceExplainedPlot : tracePlot) : nullptr, nullptr);
     closeInput(file);
     if (status != 0 && o.haveAnimation && movie.stream) abandonOutput(movie);
     if (status != 0 || !o.haveOutput) {

@@ -11,7 +11,7 @@ constexpr double MAX_FRAME_RATE = 50;  // viewers hold faster frames for 20 ms a
 
 // The options from PLOTS_PER_FRAME to NO_LOOP shape an animation only.
 enum LongOnly {
-    SIZE = 256, PIXEL_SIZE, TRACE, CHECK, VERBOSE, MAX_FINDINGS, VERSION,
+    SIZE = 256, PIXEL_SIZE, TRACE, EXPLAIN, CHECK, VERBOSE, MAX_FINDINGS, VERSION,
     ANIMATE, PLOTS_PER_FRAME, FRAME_RATE, DURATION, HOLD, LOOP, NO_LOOP
 };
 
@@ -20,6 +20,7 @@ const option LONG_OPTIONS[] = {
     {"size", required_argument, nullptr, SIZE},
     {"pixel-size", required_argument, nullptr, PIXEL_SIZE},
     {"trace", no_argument, nullptr, TRACE},
+    {"explain", no_argument, nullptr, EXPLAIN},
     {"check", no_argument, nullptr, CHECK},
     {"verbose", no_argument, nullptr, VERBOSE},
     {"max-findings", required_argument, nullptr, MAX_FINDINGS},
@@ -46,6 +47,7 @@ std::string check(const Options& o) {
     if (o.help || o.version) return "";
     if (o.descriptors.empty()) return "no descriptor file given";
     if (!o.haveAnimation && !o.paceOption.empty()) return o.paceOption + " shapes an animation: it needs --animate";
+    if (o.explain && !o.trace) return "--explain says why each traced pixel is plotted: it needs --trace";
     if (o.check) {
         if (o.trace || o.haveOutput || o.haveAnimation) return "--check draws nothing: it takes no -o, --trace or --animate";
         return "";
@@ -118,6 +120,7 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                 o.windowGiven = true;
                 break;
             case TRACE: o.trace = true; break;
+            case EXPLAIN: o.explain = true; break;
             case CHECK: o.check = true; break;
             case VERBOSE: o.verbose = true; break;
             case MAX_FINDINGS:

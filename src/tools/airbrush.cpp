@@ -2,8 +2,12 @@
 // colour by 1 − distance/7, so the centre takes it fully and the rim not at all.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
+#include "canvas/quantize.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -11,6 +15,19 @@ static constexpr int RADIUS = 7;
 
 static float blend(float old, float brush, double t, double u) {
     return static_cast<float>(old * t + brush * u);
+}
+
+static std::string levels(Color color) {
+    const Rgb8 c = quantize(color);
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+// The distance from the centre, the brush's weight there (1 − distance/7),
+// the colour read back and the one written, as 8-bit levels.
+static void explainDab(double distance, double weight, Color read, Color written) {
+    char numbers[64];
+    std::snprintf(numbers, sizeof numbers, " distance=%.3f weight=%.3f", distance, weight);
+    explainNextPlot("airbrush", numbers + reasonWord("read", levels(read)) + reasonWord("wrote", levels(written)));
 }
 
 void airbrush(int cx, int cy) {
@@ -26,8 +43,9 @@ void airbrush(int cx, int cy) {
             const double t = dist / RADIUS, u = 1.0 - t;
             const int x = static_cast<int>(px), y = static_cast<int>(py);
             const Color old = getPixel(x, y);
-            setPixel(x, y, Color(blend(old.r, brush.r, t, u), blend(old.g, brush.g, t, u),
-                                 blend(old.b, brush.b, t, u)));
+            const Color now(blend(old.r, brush.r, t, u), blend(old.g, brush.g, t, u), blend(old.b, brush.b, t, u));
+            if (reasonsWanted()) explainDab(dist, u, old, now);
+            setPixel(x, y, now);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -45,12 +46,19 @@ Span offsetsReaching(long long centre, long long count) {
     return {0, std::max(-lo, hi)};
 }
 
-void plotOctants(long long cx, long long cy, long long x, long long y, Color color) {
+// d is the pass's decision value, before its update.
+void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color) {
     const long long points[8][2] = {{cx + y, cy + x}, {cx + y, cy - x}, {cx - y, cy + x},
                                     {cx - y, cy - x}, {cx + x, cy + y}, {cx + x, cy - y},
                                     {cx - x, cy + y}, {cx - x, cy - y}};
-    for (const auto& p : points)
-        if (gridPixelVisible(p[0], p[1])) setPixel(static_cast<int>(p[0]), static_cast<int>(p[1]), color);
+    for (int i = 0; i < 8; ++i) {
+        const long long px = points[i][0], py = points[i][1];
+        if (!gridPixelVisible(px, py)) continue;
+        if (reasonsWanted())
+            explainNextPlot("circle", reasonWord("x", x) + reasonWord("y", y) + reasonWord("d", d) +
+                                          reasonWord("point", i + 1) + reasonWord("moves_y", d < 0 ? "no" : "yes"));
+        setPixel(static_cast<int>(px), static_cast<int>(py), color);
+    }
 }
 
 }  // namespace
@@ -71,7 +79,7 @@ void drawCircle(int cx, int cy, long long r) {
         long long y = walkYAt(x, r);
         long long d = decisionAt(x, y, r);
         for (; x <= span.last && x <= y; ++x) {
-            plotOctants(cx, cy, x, y, color);
+            plotOctants(cx, cy, x, y, d, color);
             if (d < 0) {
                 d += 4 * x + 6;
             } else {

@@ -1,6 +1,8 @@
 #include <cmath>
+#include <string>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -33,7 +35,10 @@ void handleClick(int x, int y) {
     ProgramState& s = programState;
     const bool pending = s.anchorPending;
     switch (s.drawMode) {
-        case MODE_POINT: setPixel(x, y, s.currentColor); break;
+        case MODE_POINT:
+            if (reasonsWanted()) explainNextPlot("point", reasonWord("click", std::to_string(x) + "," + std::to_string(y)));
+            setPixel(x, y, s.currentColor);
+            break;
         case MODE_FLOODFILL: floodFill(x, y); break;
         case MODE_AIRBRUSH: airbrush(x, y); break;
         case MODE_LINE:
@@ -47,7 +52,9 @@ void handleClick(int x, int y) {
             s.anchorPending = false;
             break;
         case MODE_POLYLINE:
+            if (reasonsWanted()) setReasonContext("tool=polyline");
             if (pending) drawLine(s.anchorX, s.anchorY, x, y);
+            if (reasonsWanted()) setReasonContext("");
             setAnchor(x, y);
             break;
         case MODE_RECTANGLE:

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "state/program_state.h"
 #include "tools/tools.h"
 
@@ -61,20 +62,28 @@ void walkLine(long long x0, long long y0, long long major, long long minor, int 
     long long d = static_cast<long long>(static_cast<__int128>(2) * minor * (first + 1) -
                                          static_cast<__int128>(major) * (2 * k + 1));
     const Color color = programState.currentColor;
-    auto plot = [&](long long i) {
+    // step is the one that led here (none for the walk's first pixel), tested
+    // the decision value that chose it.
+    auto plot = [&](long long i, const char* step, long long tested) {
         const long long x = xMajor ? x0 + i : x0 + k;
         const long long y = xMajor ? y0 + sy * k : y0 + sy * i;
+        if (reasonsWanted())
+            explainNextPlot("line", reasonWord("major", xMajor ? "x" : "y") +
+                                        (step ? reasonWord("d", tested) + reasonWord("step", step) : "") +
+                                        reasonWord("inc_straight", incStraight) +
+                                        reasonWord("inc_diagonal", incDiagonal));
         setPixel(static_cast<int>(x), static_cast<int>(y), color);
     };
-    plot(first);
+    plot(first, nullptr, 0);
     for (long long i = first + 1; i <= last; ++i) {
-        if (d < 0) {
+        const long long tested = d;
+        if (d < 0) {  // the midpoint lies beyond the line: stay on the row
             d += incStraight;
-        } else {
+        } else {  // a tie (d = 0) steps diagonally too
             ++k;
             d += incDiagonal;
         }
-        plot(i);
+        plot(i, tested < 0 ? "straight" : "diagonal", tested);
     }
 }
 

@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "tools/tools.h"
 
 // One row line per row, bottom row first. Rows and columns beyond the
@@ -14,6 +15,9 @@ void fillRectangle(int x0, int y0, int x1, int y1) {
     const long long bottom = std::max(0LL, static_cast<long long>(y0));
     const long long top = std::min(visibleRows() - 1, static_cast<long long>(y1));
     if (left > right) return;
-    for (long long y = bottom; y <= top; ++y)
+    for (long long y = bottom; y <= top; ++y) {
+        if (reasonsWanted()) setReasonContext("tool=rectangle" + reasonWord("row", y));
         drawLine(static_cast<int>(left), static_cast<int>(y), static_cast<int>(right), static_cast<int>(y));
+    }
+    if (reasonsWanted()) setReasonContext("");
 }

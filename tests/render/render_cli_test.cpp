@@ -8,6 +8,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "app/window_events.h"
@@ -69,6 +71,7 @@ TEST_F(RenderTest, BadOptionsFailWithAMessageAndWriteNothing) {
         {{desc, "--animate", png + ".gif", "--frame-rate=200"},
          "--frame-rate 200 is faster than viewers show: 50 frames a second at most"},
         {{desc, "--animate", png + ".gif", "--frame-rate=50.5"}, "--frame-rate 50.5 is faster than viewers show"},
+        {{desc, "-o", png, "--explain"}, "--explain says why each traced pixel is plotted: it needs --trace"},
     };
     for (const OptionErrorCase& c : cases) {
         const Outcome r = run(c.args);
@@ -262,6 +265,46 @@ TEST_F(RenderTest, AnOutputThatIsTheInputIsRefused) {
     }
     EXPECT_EQ(leftovers(), (std::vector<std::string>{"other", "other.gif"}));
     EXPECT_EQ(slurp(other), "old");
+}
+
+// --explain adds key=value words after each plot's five fields; the plots
+// stay those of the plain trace, and every line names its record.
+TEST_F(RenderTest, TheExplainedTraceParsesAndKeepsThePlainTracesPlots) {
+    const std::string desc = write("why.desc", "COLOR 2\nL 0 0 4 2\n  C 10 10 3\nR 1 1 3 2\nF 30 30\nA 50 50\n"
+                                               "P 5 5\nY 1 1 3 1\n").string();
+    const Outcome plain = run({desc, "--trace", "--size=120x120"});
+    const Outcome explained = run({desc, "--trace", "--explain", "--size=120x120"});
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(explained.status, 0) << explained.err;
+    std::istringstream a(plain.out), b(explained.out);
+    std::string plainLine, line;
+    std::set<std::string> tools;
+    size_t count = 0;
+    while (std::getline(a, plainLine)) {
+        ASSERT_TRUE(std::getline(b, line));
+        ++count;
+        EXPECT_EQ(line.rfind(plainLine + " line=", 0), 0u) << line;
+        std::istringstream words(line.substr(plainLine.size()));
+        std::map<std::string, std::string> fields;
+        for (std::string word; words >> word;) {
+            const size_t equals = word.find('=');
+            ASSERT_NE(equals, std::string::npos) << word;
+            fields[word.substr(0, equals)] = word.substr(equals + 1);
+        }
+        tools.insert(fields["tool"]);
+        if (fields["tool"] == "circle") {
+            EXPECT_EQ(fields["line"], "3");
+            EXPECT_EQ(fields["col"], "3");
+        }
+        if (fields["tool"] == "line") {
+            EXPECT_EQ(fields["line"], "2");
+        }
+    }
+    EXPECT_FALSE(std::getline(b, line));
+    EXPECT_GT(count, 100u);
+    EXPECT_EQ(tools, (std::set<std::string>{"airbrush", "circle", "fill", "line", "point", "polyline", "rectangle"}));
+    EXPECT_NE(explained.out.find("13 10 255 0 0 line=3 col=3 tool=circle x=0 y=3 d=-3 point=1 moves_y=no\n"),
+              std::string::npos);
 }
 
 }  // namespace

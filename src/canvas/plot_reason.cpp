@@ -1,0 +1,16 @@
+#include "canvas/plot_reason.h"
+
+ReasonListener reasonListener = nullptr;
+static std::string context;
+
+void setReasonListener(ReasonListener listener) { reasonListener = listener; }
+
+void setReasonContext(const std::string& words) { context = words; }
+
+void explainNextPlot(const char* tool, const std::string& words) {
+    if (reasonListener) reasonListener((context.empty() ? std::string("tool=") + tool : context) + words);
+}
+
+std::string reasonWord(const char* key, long long value) { return reasonWord(key, std::to_string(value)); }
+
+std::string reasonWord(const char* key, const std::string& value) { return std::string(" ") + key + "=" + value; }

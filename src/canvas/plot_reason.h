@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+// Why a tool plots the grid pixel it plots next, in the algorithm's own
+// terms, as "key=value" words (tool=line d=-3 step=straight ...), for the
+// trace and the page. Nobody listens in the window or a plain render: the
+// tools then build no words at all.
+using ReasonListener = void (*)(const std::string& words);
+extern ReasonListener reasonListener;
+
+void setReasonListener(ReasonListener listener);
+inline bool reasonsWanted() { return reasonListener != nullptr; }
+
+// A shape drawn with another tool's algorithm (a rectangle's rows, a
+// polyline's segments) names itself here; the inner tool's words follow.
+// Empty again when the shape is done.
+void setReasonContext(const std::string& words);
+
+// Hands the listener "tool=TOOL WORDS", or the context and WORDS.
+void explainNextPlot(const char* tool, const std::string& words);
+
+// Small helpers for the words: " key=value".
+std::string reasonWord(const char* key, long long value);
+std::string reasonWord(const char* key, const std::string& value);

@@ -1,0 +1,144 @@
+// Each tool says why it plots each pixel, in its algorithm's own terms: the
+// values below are worked by hand from the algorithms' definitions.
+#include <string>
+#include <vector>
+
+#include "canvas/plot_reason.h"
+#include "canvas_fixture.h"
+#include "commands/keyboard.h"
+#include "tools/tools.h"
+
+namespace {
+
+std::vector<std::string> heard;
+void listen(const std::string& words) { heard.push_back(words); }
+
+class ReasonTest : public CanvasTest {
+protected:
+    void SetUp() override {
+        CanvasTest::SetUp();
+        heard.clear();
+        setReasonListener(listen);
+    }
+    void TearDown() override {
+        setReasonListener(nullptr);
+        CanvasTest::TearDown();
+    }
+    // Each plot with its reason, "x,y: words".
+    std::vector<std::string> explained() const {
+        std::vector<std::string> lines;
+        for (size_t i = 0; i < plots.size() && i < heard.size(); ++i)
+            lines.push_back(std::to_string(plots[i].x) + "," + std::to_string(plots[i].y) + ": " + heard[i]);
+        return lines;
+    }
+};
+
+TEST_F(ReasonTest, ALineSaysItsDecisionValueAndStep) {
+    // (0,0)–(4,2): major 4, minor 2; d starts at 2·2 − 4 = 0, a tie, which
+    // steps diagonally; then −4 (straight), 0 (diagonal), −4 (straight).
+    drawLine(0, 0, 4, 2);
+    const std::string inc = " inc_straight=4 inc_diagonal=-4";
+    EXPECT_EQ(explained(), (std::vector<std::string>{
+                               "0,0: tool=line major=x" + inc,
+                               "1,1: tool=line major=x d=0 step=diagonal" + inc,
+                               "2,1: tool=line major=x d=-4 step=straight" + inc,
+                               "3,2: tool=line major=x d=0 step=diagonal" + inc,
+                               "4,2: tool=line major=x d=-4 step=straight" + inc,
+                           }));
+    plots.clear(), heard.clear();
+    drawLine(0, 0, 2, 4);  // y-major: the same decisions along y
+    EXPECT_EQ(explained(), (std::vector<std::string>{
+                               "0,0: tool=line major=y" + inc,
+                               "1,1: tool=line major=y d=0 step=diagonal" + inc,
+                               "1,2: tool=line major=y d=-4 step=straight" + inc,
+                               "2,3: tool=line major=y d=0 step=diagonal" + inc,
+                               "2,4: tool=line major=y d=-4 step=straight" + inc,
+                           }));
+}
+
+TEST_F(ReasonTest, ACircleSaysItsPassAndWhichOfTheEightPoints) {
+    // Radius 3: d = 3 − 2r = −3 at (0, 3); −3 < 0 keeps y, d += 4·0 + 6 → 3
+    // at (1, 3); 3 ≥ 0 moves y, d += 4(1 − 3) + 10 → 5 at (2, 2).
+    drawCircle(10, 10, 3);
+    ASSERT_EQ(heard.size(), 24u);
+    EXPECT_EQ(explained()[0], "13,10: tool=circle x=0 y=3 d=-3 point=1 moves_y=no");
+    EXPECT_EQ(explained()[5], "10,7: tool=circle x=0 y=3 d=-3 point=6 moves_y=no");
+    EXPECT_EQ(explained()[8], "13,11: tool=circle x=1 y=3 d=3 point=1 moves_y=yes");
+    EXPECT_EQ(explained()[23], "8,8: tool=circle x=2 y=2 d=5 point=8 moves_y=yes");
+}
+
+TEST_F(ReasonTest, ARectangleSaysItsRowAndTheRowsLineStep) {
+    fillRectangle(1, 1, 2, 2);
+    const std::string inc = " major=x inc_straight=0 inc_diagonal=-2";
+    EXPECT_EQ(explained(), (std::vector<std::string>{
+                               "1,1: tool=rectangle row=1" + inc,
+                               "2,1: tool=rectangle row=1 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
+                               "1,2: tool=rectangle row=2" + inc,
+                               "2,2: tool=rectangle row=2 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
+                           }));
+    plots.clear(), heard.clear();
+    drawLine(0, 0, 1, 0);  // a line after the rectangle is a line again
+    EXPECT_EQ(heard[0], "tool=line major=x inc_straight=0 inc_diagonal=-2");
+}
+
+TEST_F(ReasonTest, AFillSaysItsSeedsRunsAndPushes) {
+    // A 3x3 white room in a black frame, filled from its centre (2, 2).
+    programState.currentColor = BLACK;
+    fillRectangle(0, 0, 4, 4);
+    programState.currentColor = WHITE;
+    fillRectangle(1, 1, 3, 3);
+    plots.clear(), heard.clear();
+    programState.currentColor = Color(1, 0, 0);
+    floodFill(2, 2);
+    EXPECT_EQ(explained(), (std::vector<std::string>{
+        "2,2: tool=fill seed=2,2 replaced=255,255,255 waiting=0 pushed=none",
+        "1,2: tool=fill run=left seed=2,2 waiting=0",
+        "3,2: tool=fill run=right seed=2,2 waiting=0",
+        // The run pushed, left to right, each pixel below before the one above.
+        "3,3: tool=fill seed=3,3 replaced=255,255,255 waiting=5 pushed=1,1;1,3;2,1;2,3;3,1;3,3",
+        "2,3: tool=fill run=left seed=3,3 waiting=5",
+        "1,3: tool=fill run=left seed=3,3 waiting=5",
+        // Row 3 pushed nothing (red below, the frame above); four seeds wait.
+        "3,1: tool=fill seed=3,1 replaced=255,255,255 waiting=4 pushed=none",
+        "2,1: tool=fill run=left seed=3,1 waiting=4",
+        "1,1: tool=fill run=left seed=3,1 waiting=4",
+    }));
+}
+
+TEST_F(ReasonTest, AnAirbrushDabSaysDistanceWeightAndColours) {
+    // Over a red pixel, blue at distance 5: weight 2/7, so red keeps 5/7 of
+    // its level (182) and blue takes 2/7 (73).
+    programState.currentColor = Color(1, 0, 0);
+    setPixel(25, 20, programState.currentColor);
+    plots.clear(), heard.clear();
+    programState.currentColor = Color(0, 0, 1);
+    airbrush(20, 20);
+    bool found = false;
+    for (const std::string& line : explained())
+        if (line.rfind("25,20: ", 0) == 0) {
+            EXPECT_EQ(line, "25,20: tool=airbrush distance=5.000 weight=0.286 read=255,0,0 wrote=182,0,73");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(explained()[0].substr(0, 6), "13,20:");  // column by column from the left, the rim first
+}
+
+TEST_F(ReasonTest, APointIsItsClickAndPolylineSegmentsNameThePolyline) {
+    handleClick(5, 6);
+    programState.drawMode = MODE_POLYLINE;
+    handleClick(0, 0);
+    handleClick(1, 0);
+    EXPECT_EQ(heard, (std::vector<std::string>{"tool=point click=5,6",
+                                               "tool=polyline major=x inc_straight=0 inc_diagonal=-2",
+                                               "tool=polyline major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2"}));
+}
+
+TEST_F(ReasonTest, NobodyListeningMeansNoWords) {
+    setReasonListener(nullptr);
+    drawLine(0, 0, 40, 20);
+    floodFill(100, 100);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_FALSE(plots.empty());
+}
+
+}  // namespace
