@@ -11,7 +11,7 @@ export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-wasm -j"$(nproc)" --target quorl_web
 mkdir -p build-web
-cp web/index.html web/style.css web/app.js web/worker.js build-web/
+cp web/index.html web/style.css web/app.js web/timeline.js web/worker.js build-web/
 cp build-wasm/quorl.js build-web/
 # The examples, for the page's drop-down.
 node -e '

@@ -2,6 +2,7 @@
 // and the editor's text to the program in its worker, and shows what comes
 // back, plot by plot at the window's pace when the delay is on.
 import examples from './examples.js';
+import { createTimeline } from './timeline.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas'), area = $('area'), editor = $('descriptor'), findingsList = $('findings');
@@ -39,7 +40,7 @@ function startWorker(descriptor, quiet = false) {
 // Whether everything asked has been answered and shown: the page's tests
 // wait for it.
 function markIdle() {
-  const idle = waiting.size === 0 && !player.current && player.queue.length === 0 && editTimer === null;
+  const idle = waiting.size === 0 && !timeline.playing && editTimer === null;
   document.documentElement.dataset.idle = String(idle);
 }
 
@@ -68,7 +69,7 @@ function settled() {
 // A trap, running out of memory, or Stop: a fresh program, without the
 // descriptor that may have caused it.
 function failed(reason) {
-  player.finish();
+  timeline.finish();
   say(`${reason}. A fresh program has taken over; the canvas is blank. Edit the descriptor to replay it.`);
   startWorker('', true);
 }
@@ -86,98 +87,164 @@ function answered(message) {
     const note = asked && asked.note;
     if (asked && asked.quiet) { /* the reason it was started stays shown */ }
     else if (message.messages || note) say([message.messages.trimEnd(), note].filter(Boolean).join('\n'));
-    player.add(message);
+    show(message, asked);
   }
   markIdle();
 }
 
-// ---- Showing the canvas ----------------------------------------------------
+// ---- Showing the canvas: the last action's timeline --------------------------
 
-// The program's frame buffer is 8-bit RGB, bottom row first.
-function paint(width, height, rgb) {
-  if (canvas.width !== width || canvas.height !== height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
-  const image = context.createImageData(width, height);
-  const out = image.data;
-  for (let y = 0; y < height; ++y) {
-    let from = (height - 1 - y) * width * 3, to = y * width * 4;
-    for (let x = 0; x < width; ++x, from += 3, to += 4) {
-      out[to] = rgb[from]; out[to + 1] = rgb[from + 1]; out[to + 2] = rgb[from + 2]; out[to + 3] = 255;
-    }
-  }
-  context.putImageData(image, 0, 0);
+const timeline = createTimeline(canvas, showPosition);
+let lastPixels = null;  // the canvas after the last action, RGB bottom row first
+
+function white(width, height) { return new Uint8Array(width * height * 3).fill(255); }
+
+function sameImage(a, b) {
+  if (!a || !b || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
+  return true;
 }
 
-// One grid pixel's block, as the program plotted it.
-function paintPlot(plots, i, pixelSize) {
-  const view = new DataView(plots.buffer, plots.byteOffset + i * 12, 12);
-  const x = view.getInt32(0, true), y = view.getInt32(4, true);
-  context.fillStyle = `rgb(${plots[i * 12 + 8]},${plots[i * 12 + 9]},${plots[i * 12 + 10]})`;
-  context.fillRect(x * pixelSize, canvas.height - (y + 1) * pixelSize, pixelSize, pixelSize);
+// An answer from the program: its plots become the timeline, unless it
+// plotted nothing and changed nothing (a first click, a mode key).
+function show(action, asked) {
+  const replay = asked && (asked.type === 'start' || asked.type === 'reshape');
+  const size = action.width * action.height * 3;
+  const before = !replay && lastPixels && lastPixels.length === size ? lastPixels : white(action.width, action.height);
+  const changed = !sameImage(action.pixels, lastPixels);
+  lastPixels = action.pixels;
+  if (action.plots.length === 0 && !changed && timeline.action) return;
+  action.descriptor = descriptorText();
+  timeline.take(action, before, state.pixelSize, state.delay);
 }
 
-// Plays the actions' plots back in order: at once, or at the window's pace
-// (5 ms a delayed plot, 50 ms at pixel size 8), which the page can pause or
-// finish; the action's final canvas ends each.
-const player = {
-  queue: [], current: null, plot: 0, due: 0, paused: false, frame: 0,
-  add(action) { this.queue.push(action); this.run(); },
-  run() {
-    while (!this.current && this.queue.length > 0) {
-      const action = this.queue.shift();
-      const count = action.plots.length / 12;
-      const delayed = action.plots.some((_, i) => i % 12 === 11 && action.plots[i] === 1);
-      if (!delayed || action.plotsCut || count === 0) {
-        paint(action.width, action.height, action.pixels);
-        continue;
-      }
-      this.current = action;
-      this.plot = 0;
-      this.due = performance.now();
-      this.pace = state.pixelSize === 8 ? 50 : 5;
-    }
-    this.controls();
-    if (this.current && !this.paused && !this.frame) this.frame = requestAnimationFrame((t) => this.tick(t));
-  },
-  tick(now) {
-    this.frame = 0;
-    const action = this.current;
-    if (!action || this.paused) return;
-    const count = action.plots.length / 12;
-    while (this.plot < count && this.due <= now) {
-      paintPlot(action.plots, this.plot, state.pixelSize);
-      if (action.plots[this.plot * 12 + 11]) this.due += this.pace;
-      ++this.plot;
-    }
-    if (this.plot >= count) this.end();
-    this.run();
-    markIdle();
-  },
-  end() {
-    paint(this.current.width, this.current.height, this.current.pixels);
-    this.current = null;
-  },
-  finish() {
-    if (this.current) this.end();
-    for (const action of this.queue) paint(action.width, action.height, action.pixels);
-    this.queue = [];
-    this.paused = false;
-    this.controls();
-    markIdle();
-  },
-  pause() {
-    this.paused = !this.paused;
-    this.run();
-  },
-  controls() {
-    const playing = this.current !== null;
-    $('pause').disabled = !playing;
-    $('finish').disabled = !playing;
-    $('pause').textContent = this.paused ? 'Resume' : 'Pause';
-  },
+// ---- The timeline's controls and the reason for the plot shown ---------------
+
+const slider = $('plot');
+const MODES_OF_TOOLS = { point: 'Point', line: 'Line', polyline: 'Polyline', circle: 'Circle',
+                         rectangle: 'Rectangle', fill: 'Fill', airbrush: 'Airbrush' };
+
+// What the words of each tool mean, in the order they are shown.
+const EXPLAINED = {
+  major: (v) => ['Walks along', `${v} (the longer axis), one pixel a step`],
+  d: (v, r) => ['Decision value', r.tool === 'circle' ? `${v} (before this pass's update)` :
+                `${v} before this step: ${Number(v) < 0 ? 'below 0, so the straight step' :
+                  Number(v) === 0 ? 'a tie at 0, which steps diagonally' : 'above 0, so the diagonal step'}`],
+  step: (v) => ['Step taken', v],
+  inc_straight: (v) => ['d after a straight step', `+ ${v}`],
+  inc_diagonal: (v) => ['d after a diagonal step', `+ ${v}`],
+  row: (v) => ['Row', v],
+  x: (v) => ['Pass x', v],
+  y: (v) => ['Pass y', v],
+  point: (v) => ['Symmetric point', `${v} of 8`],
+  moves_y: (v) => ['Moves y after this pass', v],
+  seed: (v) => ['Seed', `(${v.replace(',', ', ')})`],
+  run: (v) => ['Run grows', `to the ${v} of the seed`],
+  replaced: (v) => ['Colour replaced', v],
+  waiting: (v) => ['Seeds waiting', v],
+  pushed: (v) => ['Pushed by the run before', v === 'none' ? 'none' : v.split(';').map((p) => `(${p.replace(',', ', ')})`).join(' ')],
+  distance: (v) => ['Distance from the centre', v],
+  weight: (v) => ['Weight of the colour (1 − distance/7)', v],
+  read: (v) => ['Colour read back', v],
+  wrote: (v) => ['Colour written', v],
+  click: (v) => ['Click', `(${v.replace(',', ', ')})`],
 };
+
+// The line of the descriptor at a line number, and where it starts.
+function descriptorLine(text, number) {
+  let start = 0;
+  for (let n = 1; n < number && start >= 0; ++n) start = text.indexOf('\n', start) + 1 || -1;
+  if (start < 0) return null;
+  const end = text.indexOf('\n', start);
+  return { start, end: end < 0 ? text.length : end, text: text.slice(start, end < 0 ? undefined : end) };
+}
+
+function definitionList(pairs) {
+  const list = document.createElement('dl');
+  for (const [term, value] of pairs) {
+    const dt = document.createElement('dt'), dd = document.createElement('dd');
+    dt.textContent = term;
+    dd.textContent = value;
+    list.append(dt, dd);
+  }
+  return list;
+}
+
+function showReason(t) {
+  const box = $('reason-text'), marker = $('marker');
+  if (t.position === 0 || !t.action) {
+    box.replaceChildren(Object.assign(document.createElement('p'), {
+      textContent: t.count ? `Plot 0 of ${t.count}: the canvas before the first plot.` : 'Nothing plotted yet.' }));
+    marker.hidden = true;
+    return;
+  }
+  const i = t.position - 1, p = t.plot(i), r = t.reason(i);
+  const pairs = [['Plot', `${t.position} of ${t.count}`], ['Grid pixel', `(${p.x}, ${p.y})`],
+                 ['Colour', `${p.r}, ${p.g}, ${p.b} (8-bit levels)`]];
+  if (r && r.line && r.line !== '0') {
+    const record = descriptorLine(t.action.descriptor, Number(r.line));
+    pairs.push(['Record', `line ${r.line}, column ${r.col}${record ? `: ${record.text.trim().slice(0, 80)}` : ''}`]);
+    if (record && t.action.descriptor === descriptorText() && largeText === null)
+      editor.setSelectionRange(record.start, record.end);
+  } else {
+    pairs.push(['Caused by', t.action.action]);
+  }
+  if (r) {
+    pairs.push(['Tool', MODES_OF_TOOLS[r.tool] || r.tool]);
+    for (const [key, value] of Object.entries(r))
+      if (EXPLAINED[key]) pairs.push(EXPLAINED[key](value, r));
+  } else {
+    pairs.push(['Why', 'not kept: the action made too many plots']);
+  }
+  box.replaceChildren(definitionList(pairs));
+  // An outline over the canvas, not a change of its pixels.
+  const scale = canvas.clientWidth / canvas.width, size = t.pixelSize * scale;
+  Object.assign(marker.style, { left: `${canvas.offsetLeft + canvas.clientLeft + p.x * size}px`,
+    top: `${canvas.offsetTop + canvas.clientTop + (canvas.height - (p.y + 1) * t.pixelSize) * scale}px`,
+    width: `${size}px`, height: `${size}px` });
+  marker.hidden = false;
+}
+
+function showPosition(t) {
+  slider.max = String(t.count);
+  slider.value = String(t.position);
+  $('plot-count').textContent = `plot ${t.position} of ${t.count}`;
+  $('play').disabled = t.playing || t.count === 0;
+  $('pause').disabled = !t.playing;
+  $('step-back').disabled = $('to-start').disabled = t.position === 0;
+  $('step-forward').disabled = $('to-end').disabled = t.position === t.count;
+  showReason(t);
+  markIdle();
+}
+
+function stepTo(k) { timeline.pause(); timeline.seek(k); }
+$('to-start').addEventListener('click', () => stepTo(0));
+$('step-back').addEventListener('click', () => stepTo(timeline.position - 1));
+$('step-forward').addEventListener('click', () => stepTo(timeline.position + 1));
+$('to-end').addEventListener('click', () => stepTo(timeline.count));
+$('play').addEventListener('click', () => timeline.play());
+$('pause').addEventListener('click', () => timeline.pause());
+slider.addEventListener('input', () => stepTo(Number(slider.value)));
+$('speed').addEventListener('change', () => { timeline.speed = Number($('speed').value); });
+
+const TIMELINE_KEYS = {
+  ',': () => stepTo(timeline.position - 1), '.': () => stepTo(timeline.position + 1),
+  Home: () => stepTo(0), End: () => stepTo(timeline.count),
+  ' ': () => (timeline.playing ? timeline.pause() : timeline.play()),
+};
+
+// Pointing at a grid pixel tells when the timeline last plotted it.
+canvas.addEventListener('pointermove', (event) => {
+  if (event.buttons & 1) return;
+  const { x, y } = windowPosition(event), size = state.pixelSize;
+  const gx = Math.floor(x / size), gy = Math.floor((canvas.height - 1 - y) / size);
+  const i = timeline.lastPlotAt(gx, gy);
+  if (i < 0) { $('hover').textContent = `(${gx}, ${gy}): not plotted by the last action`; return; }
+  const r = timeline.reason(i);
+  const by = r && r.line && r.line !== '0' ? `record at line ${r.line}, column ${r.col}` : timeline.action.action;
+  $('hover').textContent = `(${gx}, ${gy}): last plotted at plot ${i + 1} of ${timeline.count}, by ${by}` +
+                           (r ? ` (${MODES_OF_TOOLS[r.tool] || r.tool})` : '');
+});
 
 // ---- What the program says -------------------------------------------------
 
@@ -249,7 +316,13 @@ function pressKey(key) {
 }
 
 canvas.addEventListener('keydown', (event) => {
-  if (event.ctrlKey || event.metaKey || event.altKey || event.key.length !== 1) return;
+  if (event.ctrlKey || event.metaKey || event.altKey) return;
+  if (TIMELINE_KEYS[event.key]) {
+    event.preventDefault();
+    TIMELINE_KEYS[event.key]();
+    return;
+  }
+  if (event.key.length !== 1) return;
   if (!/[0-9a-zA-Z]/.test(event.key)) return;
   event.preventDefault();
   pressKey(event.key);
@@ -266,8 +339,6 @@ delayControl.addEventListener('change', () => {
   if (delayControl.checked !== state.delay) pressKey('d');
 });
 $('clear').addEventListener('click', () => pressKey('x'));
-$('pause').addEventListener('click', () => player.pause());
-$('finish').addEventListener('click', () => player.finish());
 $('stop').addEventListener('click', () => failed('Stopped'));
 
 // The descriptor: a change starts the program afresh with it, as opening the
@@ -280,7 +351,7 @@ function descriptorChanged() {
 function replayEditor(note = '') {
   clearTimeout(editTimer);
   editTimer = null;
-  player.finish();
+  timeline.finish();
   const text = descriptorText();
   send({ type: 'start', width: canvas.width, height: canvas.height, pixelSize: state.pixelSize,
          delay: state.delay, descriptor: text, note });
@@ -354,7 +425,7 @@ function download(blob, name) {
 $('save-descriptor').addEventListener('click', () =>
   download(new Blob([descriptorText()], { type: 'text/plain' }), 'drawing.desc'));
 $('save-png').addEventListener('click', () => {
-  player.finish();
+  timeline.finish();
   canvas.toBlob((blob) => download(blob, 'quorl.png'), 'image/png');
 });
 $('use-drawing').addEventListener('click', () => setDescriptor(recording));
@@ -390,7 +461,7 @@ new ResizeObserver(() => {
   resizeTimer = setTimeout(() => {
     const width = Math.max(1, Math.floor(area.clientWidth)), height = Math.max(1, Math.floor(area.clientHeight));
     if (width === canvas.width && height === canvas.height) return;
-    player.finish();
+    timeline.finish();
     sizeCanvas(width, height);
     send({ type: 'reshape', width, height });
   }, 100);

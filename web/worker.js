@@ -18,6 +18,8 @@ function result(id, milliseconds) {
   return {
     id, width, height, pixels, plots, plotsCut: program._quorl_plots_cut() !== 0, milliseconds,
     messages: text(program._quorl_messages()),
+    reasons: text(program._quorl_reasons()),
+    action: text(program._quorl_action()),
     state: text(program._quorl_state()),
     recording: text(program._quorl_recording()),
   };

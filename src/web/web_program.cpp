@@ -12,7 +12,9 @@
 #include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "descriptor/descriptor_check.h"
+#include "descriptor/descriptor_player.h"
 #include "record/recorder.h"
 #include "record/recording_sink.h"
 #include "replay/replay.h"
@@ -32,14 +34,20 @@ struct Plot {
 };
 
 // Past this many plots an action is shown at once: the log would cost more
-// memory than the picture is worth.
+// memory than the picture is worth. Reasons, being longer, stop sooner.
 constexpr size_t MOST_PLOTS_LOGGED = 2000000;
+constexpr size_t MOST_REASONS_KEPT = 300000;
 
 std::vector<Plot> plots;
 bool plotsCut = false;
+std::string reasons;     // a line per plot while they are kept: where it came from, then why
+std::string reason;      // the tools' words for the next plot
+std::string action;      // what the user did, for plots that no record made
 std::string messages;    // the console text of the action
 std::string descriptor;  // the editor's text, replayed at every redisplay
 std::string text;        // the last text handed to the page
+
+void keepReason(const std::string& words) { reason = words; }
 
 void logPlot(int x, int y, Color color) {
     if (plots.size() >= MOST_PLOTS_LOGGED) {
@@ -48,17 +56,31 @@ void logPlot(int x, int y, Color color) {
     }
     const Rgb8 level = quantize(color);
     plots.push_back(Plot{x, y, level.r, level.g, level.b, 0});
+    if (plots.size() > MOST_REASONS_KEPT) {
+        setReasonListener(nullptr);  // the tools build no more words this action
+        return;
+    }
+    if (programState.replayingDescriptor) {
+        const RecordPosition record = playingRecord();
+        reasons += "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
+    }
+    reasons += reason + "\n";
 }
 
 void keepMessage(const std::string& message) { messages += message; }
 
-// A new action: its plots and messages start empty.
-void begin() {
+// A new action: its plots, reasons and messages start empty.
+void begin(std::string what) {
     plots.clear();
     plotsCut = false;
+    reasons.clear();
+    action = std::move(what);
+    setReasonListener(keepReason);
     messages.clear();
     programState.quitRequested = false;
 }
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 const char* hand(std::string value) {
     text = std::move(value);
@@ -90,7 +112,7 @@ extern "C" {
 // The program anew in a window of the given size and pixel size, its
 // descriptor replayed as at its first redisplay.
 EMSCRIPTEN_KEEPALIVE void quorl_start(int width, int height, int pixelSize, int delay) {
-    begin();
+    begin("the descriptor's replay");
     setConsoleSink(keepMessage);
     memoryFrameBuffer.onPlot = logPlot;
     startProgram(width, height, pixelSize);
@@ -107,24 +129,24 @@ EMSCRIPTEN_KEEPALIVE void quorl_set_descriptor(const char* value) { descriptor =
 
 // GLUT's resize, then the redisplay that follows it.
 EMSCRIPTEN_KEEPALIVE void quorl_reshape(int width, int height) {
-    begin();
+    begin("the descriptor's replay after a resize");
     reshape(width, height);
     replayDescriptor();
 }
 
 EMSCRIPTEN_KEEPALIVE void quorl_key(int key) {
-    begin();
+    begin(std::string("the key ") + static_cast<char>(key));
     pressKey(static_cast<unsigned char>(key));
 }
 
 // GLUT's mouse and motion callbacks: window coordinates, origin top left.
 EMSCRIPTEN_KEEPALIVE void quorl_mouse(int button, int state, int x, int y) {
-    begin();
+    begin("a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
     mouse(button, state, x, y);
 }
 
 EMSCRIPTEN_KEEPALIVE void quorl_motion(int x, int y) {
-    begin();
+    begin("a drag to grid " + at(gridColumnAt(x), gridRowAt(y)));
     motion(x, y);
 }
 
@@ -135,6 +157,8 @@ EMSCRIPTEN_KEEPALIVE const Plot* quorl_plots() { return plots.data(); }
 EMSCRIPTEN_KEEPALIVE int quorl_plot_count() { return static_cast<int>(plots.size()); }
 EMSCRIPTEN_KEEPALIVE int quorl_plots_cut() { return plotsCut; }
 EMSCRIPTEN_KEEPALIVE const char* quorl_messages() { return messages.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* quorl_reasons() { return reasons.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* quorl_action() { return action.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* quorl_recording() { return recordedText().c_str(); }
 
 // "mode colour pixelSize delay": the mode's number, the first palette digit

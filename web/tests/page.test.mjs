@@ -35,7 +35,6 @@ describe('the examples', () => {
       await page.select('::-p-aria(Example)', name);
       await settled(page);
       await expectCanvasIs(page, fs.readFileSync(path.join(root, 'examples', name), 'utf8'));
-      if (process.env.QUORL_SCREENSHOT && name === 'house.desc') await page.screenshot({ path: process.env.QUORL_SCREENSHOT });
       assert.deepEqual(page.errors, []);
       await page.close();
     });
@@ -225,7 +224,7 @@ describe('hostile input', () => {
   });
 });
 
-test('with the delay on, plots appear at the window\'s pace and Finish now shows the rest', async () => {
+test('with the delay on, plots appear at the window\'s pace and To end shows the rest', async () => {
   const page = await openPage(session);
   await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
   await settled(page);
@@ -240,11 +239,11 @@ test('with the delay on, plots appear at the window\'s pace and Finish now shows
   await expectCanvasIs(page, 'L 0 0 199 0');
   await clickCanvas(page, 0, 400);
   await clickCanvas(page, 599, 400);  // 300 plots
-  await page.waitForSelector('::-p-aria(Finish now):not([disabled])');
+  await page.waitForSelector('::-p-aria(Pause):not([disabled])');
   const partial = await page.evaluate(() => document.getElementById('canvas').getContext('2d')
     .getImageData(598, 400, 1, 1).data[0]);
   assert.equal(partial, 255);  // the line's end is not shown yet
-  await page.click('::-p-aria(Finish now)');
+  await page.click('::-p-aria(To end)');
   await settled(page);
   await expectCanvasIs(page, 'L 0 0 199 0\nL 0 39 299 39');
   await page.close();
@@ -278,4 +277,90 @@ test('first paint and a whole-canvas fill, beside quorl-render', async () => {
   console.log(`first paint ${firstPaint} ms; F 0 0 at 640x480: ${work} ms in the worker, ${fill} ms until ` +
               `shown; quorl-render ${native.toFixed(0)} ms (the whole process)`);
   await page.close();
+});
+
+describe('the timeline of plots', () => {
+  // The canvas after the first k plots of quorl-render's trace, painted on
+  // a blank canvas: what a replay stopped there shows.
+  async function expectCanvasAfter(page, text, k) {
+    const trace = execFileSync(renderer, ['-', '--trace'], { input: text, encoding: 'utf8' })
+      .trim().split('\n').slice(0, k).map((line) => line.split(' ').map(Number));
+    const difference = await page.evaluate((plots) => {
+      const canvas = document.getElementById('canvas');
+      const expected = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
+      expected.fillStyle = '#fff';
+      expected.fillRect(0, 0, canvas.width, canvas.height);
+      for (const [x, y, r, g, b] of plots) {
+        expected.fillStyle = `rgb(${r},${g},${b})`;
+        expected.fillRect(x * 2, canvas.height - (y + 1) * 2, 2, 2);
+      }
+      const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const e = expected.getImageData(0, 0, canvas.width, canvas.height).data;
+      let count = 0;
+      for (let i = 0; i < a.length; ++i) if (a[i] !== e[i]) ++count;
+      return count;
+    }, trace);
+    assert.equal(difference, 0, `the canvas differs from the first ${k} plots`);
+  }
+
+  test('stepping forward k plots and back one shows the canvas after k - 1 plots', async () => {
+    const page = await openPage(session);
+    const text = 'L 0 0 40 20\nC 60 40 10\n';
+    await paste(page, text);
+    await page.click('::-p-aria(To start)');
+    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
+    await expectCanvasAfter(page, text, 0);
+    await page.focus('::-p-aria(Canvas)');
+    for (let i = 0; i < 50; ++i) await page.keyboard.press('.');
+    await page.click('::-p-aria(Step back)');
+    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '49');
+    await expectCanvasAfter(page, text, 49);
+    await page.click('::-p-aria(To end)');
+    await expectCanvasIs(page, text);
+    await page.close();
+  });
+
+  test('the reason panel shows a line\'s decision value and step', async () => {
+    const page = await openPage(session);
+    await paste(page, 'L 0 0 4 2\n');
+    await page.click('::-p-aria(To start)');
+    await page.click('::-p-aria(Step forward)');
+    await page.click('::-p-aria(Step forward)');
+    const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
+    for (const expected of ['2 of 5', '(1, 1)', '0, 0, 0', 'line 1, column 1: L 0 0 4 2', 'Line',
+                            '0 before this step: a tie at 0, which steps diagonally', 'diagonal', '+ 4', '+ -4'])
+      assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
+    await page.click('::-p-aria(Step forward)');
+    const next = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
+    assert.ok(next.includes('-4 before this step: below 0, so the straight step'), next);
+    await page.close();
+  });
+
+  test('the record of the plot shown is highlighted in the editor', async () => {
+    const page = await openPage(session);
+    const text = 'COLOR 2\nL 0 0 4 2\n  C 20 20 3\n';
+    await paste(page, text);
+    const selected = () => page.$eval('::-p-aria(Descriptor)', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+    assert.equal(await selected(), '  C 20 20 3');  // at the end: the circle's last point
+    await page.click('::-p-aria(To start)');
+    await page.click('::-p-aria(Step forward)');
+    assert.equal(await selected(), 'L 0 0 4 2');
+    const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
+    assert.ok(reason.includes('line 2, column 1'), reason);
+    await page.close();
+  });
+
+  test('pointing at a grid pixel tells when it was last plotted', async () => {
+    const page = await openPage(session);
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('l');
+    await clickCanvas(page, 0, 479);
+    await clickCanvas(page, 20, 479);
+    await settled(page);
+    const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.left + c.clientLeft, y: r.top + c.clientTop }; });
+    await page.mouse.move(box.x + 4.5, box.y + 478.5);
+    const hover = await page.$eval('#hover', (p) => p.textContent);
+    assert.equal(hover, '(2, 0): last plotted at plot 3 of 11, by a click at grid (10, 0) (Line)');
+    await page.close();
+  });
 });
