@@ -255,7 +255,7 @@ test('Q does nothing harmful and says so', async () => {
   await page.keyboard.press('q');
   await clickCanvas(page, 20, 20);
   await settled(page);
-  assert.match(await page.$eval('[role=status]', (s) => s.textContent), /Point mode|nothing to quit/);
+  assert.match(await page.$eval('[role=status]', (s) => s.textContent), /the page has nothing to quit, so it does nothing here/);
   await expectCanvasIs(page, 'P 10 229');
   await page.close();
 });
