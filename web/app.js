@@ -1,13 +1,13 @@
 // The page around the program: it sends the canvas's keys, clicks and drags
 // and the editor's text to the program in its worker, and shows what comes
-// back, plot by plot at the window's pace when the delay is on.
+// back as a timeline of plots (timeline.js), played at the window's pace when
+// the delay is on.
 import examples from './examples.js';
 import { createTimeline } from './timeline.js';
 
 const $ = (id) => document.getElementById(id);
 const canvas = $('canvas'), area = $('area'), editor = $('descriptor'), findingsList = $('findings');
 const status = $('status'), pixelSizeControl = $('pixel-size'), delayControl = $('delay');
-const context = canvas.getContext('2d', { willReadFrequently: true });
 
 const MODES = ['Point', 'Line', 'Circle', 'Polyline', 'Rectangle', 'Fill', 'Airbrush'];
 const GLUT_LEFT_BUTTON = 0, GLUT_DOWN = 0, GLUT_UP = 1;
