@@ -125,21 +125,17 @@ bool openOutput(const std::string& path, OutputFile& out, std::string& error) {
         out.standardOutput = true;
         return true;
     }
+    // Refused where `> PATH` is refused, without touching the file.
+    if (!outputAllowed(path, error)) return false;
     struct stat old;
     if (stat(path.c_str(), &old) != 0) {
-        if (errno != ENOENT) return fail(error);
         struct stat link;
         if (lstat(path.c_str(), &link) == 0) return openInPlace(path, out, error);  // a link to nothing yet
         out.target = path;
         if (!openBeside(old, false, out)) return openInPlace(path, out, error);
         return true;
     }
-    if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
     if (!S_ISREG(old.st_mode)) return openInPlace(path, out, error);  // a pipe, a device, a socket
-    // Refused where `> PATH` is refused, without touching the file.
-    const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (probe < 0) return fail(error);
-    close(probe);
     if (old.st_nlink == 1 && !underSystemFolders(path) && resolvedTarget(path, out.target) &&
         openBeside(old, true, out))
         return true;
