@@ -170,8 +170,29 @@ function definitionList(pairs) {
   return list;
 }
 
+// Marks a record in the editor, where it also is the selection, and
+// scrolls it into view.
+const highlight = $('highlight');
+function highlightRecord(record) {
+  const text = editor.value, mark = document.createElement('mark');
+  mark.textContent = text.slice(record.start, record.end) || ' ';
+  highlight.replaceChildren(text.slice(0, record.start), mark, text.slice(record.end) + '\n');
+  editor.setSelectionRange(record.start, record.end);
+  const top = mark.offsetTop - highlight.clientHeight / 2;
+  if (mark.offsetTop < editor.scrollTop || mark.offsetTop > editor.scrollTop + editor.clientHeight - 20)
+    editor.scrollTop = Math.max(0, top);
+  highlight.scrollTop = editor.scrollTop;
+  highlight.scrollLeft = editor.scrollLeft;
+}
+function clearHighlight() { highlight.replaceChildren(); }
+editor.addEventListener('scroll', () => {
+  highlight.scrollTop = editor.scrollTop;
+  highlight.scrollLeft = editor.scrollLeft;
+});
+
 function showReason(t) {
   const box = $('reason-text'), marker = $('marker');
+  clearHighlight();
   if (t.position === 0 || !t.action) {
     box.replaceChildren(Object.assign(document.createElement('p'), {
       textContent: t.count ? `Plot 0 of ${t.count}: the canvas before the first plot.` : 'Nothing plotted yet.' }));
@@ -184,8 +205,7 @@ function showReason(t) {
   if (r && r.line && r.line !== '0') {
     const record = descriptorLine(t.action.descriptor, Number(r.line));
     pairs.push(['Record', `line ${r.line}, column ${r.col}${record ? `: ${record.text.trim().slice(0, 80)}` : ''}`]);
-    if (record && t.action.descriptor === descriptorText() && largeText === null)
-      editor.setSelectionRange(record.start, record.end);
+    if (record && t.action.descriptor === descriptorText() && largeText === null) highlightRecord(record);
   } else {
     pairs.push(['Caused by', t.action.action]);
   }
@@ -344,6 +364,7 @@ $('stop').addEventListener('click', () => failed('Stopped'));
 // The descriptor: a change starts the program afresh with it, as opening the
 // window on that file would, and checks it.
 function descriptorChanged() {
+  clearHighlight();
   clearTimeout(editTimer);
   editTimer = setTimeout(replayEditor, 300);
   markIdle();
