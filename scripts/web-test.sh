@@ -13,4 +13,4 @@ if [ ! -x build/quorl-render ]; then
 fi
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
 cd web
-QUORL_RENDER="$PWD/../build/quorl-render" node --test --test-concurrency=1 tests/
+QUORL_RENDER="$PWD/../build/quorl-render" node --test --test-concurrency=1 --test-timeout=300000 tests/

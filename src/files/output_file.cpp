@@ -96,10 +96,12 @@ bool outputAllowed(const std::string& path, std::string& error) {
     struct stat old;
     if (stat(path.c_str(), &old) == 0) {
         if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
-        const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-        // A pipe nobody reads yet is still a place to write.
-        if (probe < 0 && !(errno == ENXIO && S_ISFIFO(old.st_mode))) return fail(error);
-        if (probe >= 0) close(probe);
+        // Only a regular file is opened to ask: opening a pipe wakes its
+        // reader, who then reads an end of file when the probe closes it.
+        if (!S_ISREG(old.st_mode)) return access(path.c_str(), W_OK) == 0 || fail(error);
+        const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (probe < 0) return fail(error);
+        close(probe);
         return true;
     }
     if (errno != ENOENT) return fail(error);

@@ -66,6 +66,27 @@ TEST_P(TargetTest, TheImageGoesWhereRedirectionWouldPutIt) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, TargetTest, testing::ValuesIn(targets::outputTargets()), targets::nameOf);
 
+// A reader waiting on a pipe, as `cat pipe` does, must see one writer from
+// the first byte to the last: a writer that opens the pipe once to ask and
+// again to write ends the reader early. A reader cut short reads again, so
+// the fault fails the test instead of hanging it; it shows in some of the
+// runs, as it depends on which process runs first.
+TEST_F(OutputTest, APipesReaderSeesTheWholeImageAtOnce) {
+    const fs::path fifo = dir / "pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (int run_ = 0; run_ < 40; ++run_) {
+        std::string first, rest;
+        std::thread reader([&] {
+            first = slurp(fifo);
+            if (first.empty()) rest = slurp(fifo);
+        });
+        const Outcome r = run({desc, "-o", fifo.string()});
+        reader.join();
+        ASSERT_EQ(r.status, 0) << r.err;
+        ASSERT_TRUE(isPng(first)) << "run " << run_ << ": the reader met an end of file before the image";
+    }
+}
+
 // Device nodes made here, never the machine's own: a faulty build run as
 // root would replace them.
 TEST_F(OutputTest, CharacterDevicesAreWrittenInPlace) {
