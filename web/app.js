@@ -121,8 +121,8 @@ function show(action, asked) {
 // ---- The timeline's controls and the reason for the plot shown ---------------
 
 const slider = $('plot');
-const MODES_OF_TOOLS = { point: 'Point', line: 'Line', polyline: 'Polyline', circle: 'Circle',
-                         rectangle: 'Rectangle', fill: 'Fill', airbrush: 'Airbrush' };
+// The trace's tool word ("line") names the tool as its button does ("Line").
+const toolTitle = (word) => word.charAt(0).toUpperCase() + word.slice(1);
 
 // What the words of each tool mean, in the order they are shown.
 const EXPLAINED = {
@@ -210,7 +210,7 @@ function showReason(t) {
     pairs.push(['Caused by', t.action.action]);
   }
   if (r) {
-    pairs.push(['Tool', MODES_OF_TOOLS[r.tool] || r.tool]);
+    pairs.push(['Tool', toolTitle(r.tool)]);
     for (const [key, value] of Object.entries(r))
       if (EXPLAINED[key]) pairs.push(EXPLAINED[key](value, r));
   } else {
@@ -263,7 +263,7 @@ canvas.addEventListener('pointermove', (event) => {
   const r = timeline.reason(i);
   const by = r && r.line && r.line !== '0' ? `record at line ${r.line}, column ${r.col}` : timeline.action.action;
   $('hover').textContent = `(${gx}, ${gy}): last plotted at plot ${i + 1} of ${timeline.count}, by ${by}` +
-                           (r ? ` (${MODES_OF_TOOLS[r.tool] || r.tool})` : '');
+                           (r ? ` (${toolTitle(r.tool)})` : '');
 });
 
 // ---- What the program says -------------------------------------------------
