@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the picture of every example into doc/examples/ with quorl-render,
-# and the animation of house.desc being drawn that opens the README.
+# the animation of house.desc being drawn that opens the README, and the
+# web page's icon.
 #   scripts/doc-pictures.sh          write them
 #   scripts/doc-pictures.sh --check  fail when one is missing or out of date
 set -euo pipefail
@@ -25,5 +26,11 @@ if [ "${1:-}" = --check ]; then
   cmp -s "$tmp/house.gif" doc/examples/house.gif || { echo "doc/examples/house.gif is not the animation of examples/house.desc (run scripts/doc-pictures.sh)" >&2; stale=1; }
 else
   cp "$tmp/house.gif" doc/examples/house.gif
+fi
+"$render" data/quorl-icon.desc --size=64x64 -o "$tmp/favicon.png"
+if [ "${1:-}" = --check ]; then
+  cmp -s "$tmp/favicon.png" web/favicon.png || { echo "web/favicon.png is not the picture of data/quorl-icon.desc (run scripts/doc-pictures.sh)" >&2; stale=1; }
+else
+  cp "$tmp/favicon.png" web/favicon.png
 fi
 exit "$stale"

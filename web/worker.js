@@ -25,19 +25,23 @@ function result(id, milliseconds) {
   };
 }
 
-function withString(value, use) {
-  const size = program.lengthBytesUTF8(value) + 1;
-  const pointer = program._malloc(size);
-  program.stringToUTF8(value, pointer, size);
-  try { return use(pointer); } finally { program._free(pointer); }
+// Text goes to the program as UTF-8 bytes with their length, not as a C
+// string: a NUL in it is a byte of the descriptor, as in a file.
+const encoder = new TextEncoder();
+function withBytes(value, use) {
+  const bytes = encoder.encode(value);
+  const pointer = program._malloc(bytes.length + 1);
+  program.HEAPU8.set(bytes, pointer);
+  try { return use(pointer, bytes.length); } finally { program._free(pointer); }
 }
 
 const actions = {
   start: (m) => {
-    withString(m.descriptor, (p) => program._quorl_set_descriptor(p));
+    withBytes(m.descriptor, (p, length) => program._quorl_set_descriptor(p, length));
     program._quorl_start(m.width, m.height, m.pixelSize, m.delay ? 1 : 0);
   },
   reshape: (m) => program._quorl_reshape(m.width, m.height),
+  pixelSize: (m) => program._quorl_pixel_size(m.pixelSize),
   key: (m) => program._quorl_key(m.key.charCodeAt(0)),
   mouse: (m) => program._quorl_mouse(m.button, m.state, m.x, m.y),
   motion: (m) => program._quorl_motion(m.x, m.y),
@@ -48,7 +52,8 @@ onmessage = async (event) => {
   await ready;
   try {
     if (m.type === 'check') {
-      const found = withString(m.text, (p) => text(program._quorl_check(p, m.width, m.height, m.pixelSize, 1000)));
+      const found = withBytes(m.text, (p, length) =>
+        text(program._quorl_check(p, length, m.width, m.height, m.pixelSize, 1000)));
       postMessage({ id: m.id, type: 'findings', findings: found });
       return;
     }

@@ -123,14 +123,25 @@ EMSCRIPTEN_KEEPALIVE void quorl_start(int width, int height, int pixelSize, int 
     replayDescriptor();
 }
 
-// The descriptor to replay at every redisplay; the page starts the program
-// anew with it.
-EMSCRIPTEN_KEEPALIVE void quorl_set_descriptor(const char* value) { descriptor = value; }
+// The descriptor to replay at every redisplay, as bytes: a NUL or a
+// byte-order mark in it is read as the renderer reads it from a file. The
+// page starts the program anew with it.
+EMSCRIPTEN_KEEPALIVE void quorl_set_descriptor(const char* bytes, int length) {
+    descriptor.assign(bytes, static_cast<size_t>(length > 0 ? length : 0));
+}
 
 // GLUT's resize, then the redisplay that follows it.
 EMSCRIPTEN_KEEPALIVE void quorl_reshape(int width, int height) {
     begin("the descriptor's replay after a resize");
     reshape(width, height);
+    replayDescriptor();
+}
+
+// The page's pixel-size control: the key B, which clears, then the
+// redisplay a resize would bring, so the descriptor is drawn at the new size.
+EMSCRIPTEN_KEEPALIVE void quorl_pixel_size(int size) {
+    begin("the descriptor's replay at pixel size " + std::to_string(size));
+    if (size != programState.pixelSize) pressKey('b');
     replayDescriptor();
 }
 
@@ -172,10 +183,11 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_state() {
                 (s.delayEnabled ? "1" : "0"));
 }
 
-// The checker's findings for a text, one a line, LINE:COLUMN: severity:
+// The checker's findings for a text of length bytes, one a line, LINE:COLUMN: severity:
 // message, at most limit of them and then how many more there are.
-EMSCRIPTEN_KEEPALIVE const char* quorl_check(const char* value, int width, int height, int pixelSize, int limit) {
-    std::string source = value;
+EMSCRIPTEN_KEEPALIVE const char* quorl_check(const char* bytes, int length, int width, int height, int pixelSize,
+                                              int limit) {
+    std::string source(bytes, static_cast<size_t>(length > 0 ? length : 0));
     if (source.empty()) return hand("");
     std::FILE* file = fmemopen(source.data(), source.size(), "r");
     if (!file) return hand("");

@@ -1,34 +1,20 @@
 // The page in Debian's headless chromium, served from build-web/ on a port of
 // this machine, with a scratch folder for pictures made by quorl-render.
-import http from 'node:http';
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import puppeteer from 'puppeteer-core';
+import { createStaticServer } from '../serve.mjs';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.join(root, 'build-web');
 export const renderer = process.env.QUORL_RENDER || path.join(root, 'build', 'quorl-render');
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorl-web-test-'));
 
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png',
-                '.desc': 'text/plain' };
-
-function serve(request, response) {
-  const url = new URL(request.url, 'http://localhost');
-  const [folder, name] = url.pathname.startsWith('/scratch/')
-    ? [scratch, url.pathname.slice('/scratch/'.length)] : [site, url.pathname.slice(1) || 'index.html'];
-  const file = path.join(folder, path.normalize(decodeURIComponent(name)).replace(/^(\.\.[/\\])+/, ''));
-  fs.readFile(file, (error, bytes) => {
-    if (error) { response.writeHead(404); response.end(); return; }
-    response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
-    response.end(bytes);
-  });
-}
-
 export async function startBrowser() {
-  const server = http.createServer(serve);
+  const server = createStaticServer({ '/': site, '/scratch/': scratch });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -49,8 +35,9 @@ export async function startBrowser() {
 }
 
 // The page, loaded; settled too unless asked not to wait: its program has
-// answered everything.
-export async function openPage(session, fragment = '', wait = true) {
+// answered everything. Opened blank, unless a fragment says otherwise (with
+// none at all, a fresh page shows its first example).
+export async function openPage(session, fragment = '#d=', wait = true) {
   const page = await session.browser.newPage();
   await page.setViewport({ width: 1400, height: 1000 });
   const errors = [];
@@ -130,4 +117,48 @@ export async function typeInto(page, name, text) {
   const box = await page.$(`::-p-aria(${name})`);
   await box.click();
   await box.type(text);
+}
+
+// Types in bursts, as a person does: each burst key by key, then a pause
+// long enough for the page to replay what was typed so far.
+export async function typeInBursts(page, bursts, pauseMs = 700) {
+  for (const burst of bursts) {
+    if (typeof burst === 'function') await burst();
+    else await page.keyboard.type(burst, { delay: 15 });
+    await new Promise((resolve) => setTimeout(resolve, pauseMs));
+  }
+}
+
+// A finger drawn along CSS points of the page, as a touch screen reports it.
+export async function touchDrag(page, points) {
+  const client = await page.createCDPSession();
+  const touch = (type, [x, y]) => client.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
+  await touch('touchStart', points[0]);
+  for (const point of points.slice(1)) await touch('touchMove', point);
+  await touch('touchEnd', points[points.length - 1]);
+  await client.detach();
+}
+
+export async function expectCanvasIs(page, text, options = []) {
+  const difference = await canvasAgainst(page, renderedPng(text, options));
+  assert.equal(difference.count, 0, `${difference.count} pixels differ, first ${difference.first}`);
+}
+
+// Sets the editor's text as pasting it would, without typing each key.
+export async function paste(page, text) {
+  await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
+    editor.value = value;
+    editor.dispatchEvent(new Event('input', { bubbles: true }));
+  }, text);
+  await settled(page);
+}
+
+// The canvas's pixels, as one string to compare.
+export function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return `${canvas.width}x${canvas.height}:` +
+           canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join();
+  });
 }

@@ -6,26 +6,12 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { canvasAgainst, clickCanvas, dragCanvas, openPage, renderedPng, renderer, root, scratch, settled,
-         startBrowser, typeInto } from './harness.mjs';
+import { canvasAgainst, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste, renderedPng, renderer, root,
+         scratch, settled, startBrowser, typeInto } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
-
-async function expectCanvasIs(page, text, options = []) {
-  const difference = await canvasAgainst(page, renderedPng(text, options));
-  assert.equal(difference.count, 0, `${difference.count} pixels differ, first ${difference.first}`);
-}
-
-// Sets the editor's text as pasting it would, without typing each key.
-async function paste(page, text) {
-  await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
-    editor.value = value;
-    editor.dispatchEvent(new Event('input', { bubbles: true }));
-  }, text);
-  await settled(page);
-}
 
 describe('the examples', () => {
   const names = fs.readdirSync(path.join(root, 'examples')).filter((n) => n.endsWith('.desc')).sort();
@@ -128,7 +114,8 @@ test('a share link opens the same drawing', async () => {
   const text = 'COLOR 2\nR 1 1 20 10\nCOLOR 4\nC 40 30 12\n';
   await paste(page, text);
   await page.click('::-p-aria(Share link)');
-  const link = await page.$eval('#share-text', (element) => element.textContent);
+  await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
+  const link = await page.$eval('::-p-aria(Link)', (field) => field.value);
   assert.match(link, /#w=640&h=480&p=8&d=/);
   const shared = await session.browser.newPage();
   await shared.goto(link);
@@ -336,17 +323,22 @@ describe('the timeline of plots', () => {
     await page.close();
   });
 
-  test('the record of the plot shown is highlighted in the editor', async () => {
+  test('the record of the plot shown is marked behind the text, and selected when asked', async () => {
     const page = await openPage(session);
     const text = 'COLOR 2\nL 0 0 4 2\n  C 20 20 3\n';
     await paste(page, text);
+    const marked = () => page.$eval('#highlight mark', (mark) => mark.textContent);
     const selected = () => page.$eval('::-p-aria(Descriptor)', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
-    assert.equal(await selected(), '  C 20 20 3');  // at the end: the circle's last point
+    assert.equal(await marked(), '  C 20 20 3');  // at the end: the circle's last point
     await page.click('::-p-aria(To start)');
     await page.click('::-p-aria(Step forward)');
-    assert.equal(await selected(), 'L 0 0 4 2');
+    assert.equal(await marked(), 'L 0 0 4 2');
+    assert.equal(await selected(), '');  // marking is not selecting
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     assert.ok(reason.includes('line 2, column 1'), reason);
+    await page.click('::-p-aria(line 2, column 1: L 0 0 4 2)');
+    assert.equal(await selected(), 'L 0 0 4 2');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'descriptor');
     await page.close();
   });
 

@@ -1,0 +1,113 @@
+// Input on the canvas, as GLUT would report it to the window: a mouse, a
+// finger or a pen press, drags and releases, and keys. For the keyboard
+// alone, a cursor of one grid pixel that the arrow keys move and Enter
+// clicks at.
+import { outline } from './overlay.js';
+
+const GLUT_LEFT_BUTTON = 0, GLUT_DOWN = 0, GLUT_UP = 1;
+
+export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineKeys, hovered, sayCursor }) {
+  const cursorBox = document.getElementById('cursor');
+  let cursor = null;   // the keyboard cursor's grid pixel, once used
+  let pressed = null;  // the pointer that is drawing
+
+  const columns = () => Math.max(1, Math.floor(canvas.width / pixelSize()));
+  const rows = () => Math.max(1, Math.floor(canvas.height / pixelSize()));
+
+  // Window coordinates of a pointer event, origin at the top left, as GLUT
+  // reports them: the backing store's pixels, whatever the CSS size, border
+  // and fractional offset.
+  function windowPosition(event) {
+    const rect = canvas.getBoundingClientRect();
+    const scaleX = canvas.width / canvas.clientWidth, scaleY = canvas.height / canvas.clientHeight;
+    return {
+      x: Math.floor((event.clientX - rect.left - canvas.clientLeft) * scaleX),
+      y: Math.floor((event.clientY - rect.top - canvas.clientTop) * scaleY),
+    };
+  }
+  const gridAt = ({ x, y }) => ({ gx: Math.floor(x / pixelSize()), gy: Math.floor((canvas.height - 1 - y) / pixelSize()) });
+
+  canvas.addEventListener('pointerdown', (event) => {
+    if (event.button !== 0 || !event.isPrimary || pressed !== null) return;
+    event.preventDefault();
+    canvas.focus({ preventScroll: true });
+    canvas.setPointerCapture(event.pointerId);
+    pressed = event.pointerId;
+    const at = windowPosition(event);
+    cursor = gridAt(at);
+    cursorBox.hidden = true;
+    send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, ...at });
+  });
+  // Every position the pointer reported, as GLUT reports each motion: the
+  // airbrush lays one disc at each.
+  canvas.addEventListener('pointermove', (event) => {
+    if (event.pointerId !== pressed) {
+      if (event.pointerType !== 'touch') hovered(gridAt(windowPosition(event)));
+      return;
+    }
+    const positions = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
+    for (const each of positions.length ? positions : [event]) send({ type: 'motion', ...windowPosition(each) });
+  });
+  const release = (event) => {
+    if (event.pointerId !== pressed) return;
+    pressed = null;
+    send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, ...windowPosition(event) });
+  };
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('pointerleave', (event) => { if (event.pointerType !== 'touch') hovered(null); });
+
+  // ---- The keyboard cursor ----
+
+  function showCursor() {
+    if (!cursor) cursor = { gx: Math.floor(columns() / 2), gy: Math.floor(rows() / 2) };
+    cursor.gx = Math.min(Math.max(cursor.gx, 0), columns() - 1);
+    cursor.gy = Math.min(Math.max(cursor.gy, 0), rows() - 1);
+    outline(cursorBox, canvas, cursor.gx, cursor.gy, pixelSize());
+    return cursor;
+  }
+  function moveCursor(dx, dy) {
+    showCursor();
+    cursor.gx += dx;
+    cursor.gy += dy;
+    const { gx, gy } = showCursor();
+    sayCursor(`Cursor at grid pixel (${gx}, ${gy}). Enter clicks there.`);
+    hovered({ gx, gy });
+  }
+  // Enter is a press and a release on the cursor's grid pixel.
+  function clickAtCursor() {
+    const { gx, gy } = showCursor();
+    const x = gx * pixelSize(), y = canvas.height - 1 - gy * pixelSize();
+    send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, x, y });
+    send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, x, y });
+  }
+  const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
+
+  canvas.addEventListener('focus', () => { if (canvas.matches(':focus-visible')) moveCursor(0, 0); });
+  canvas.addEventListener('blur', () => { cursorBox.hidden = true; });
+
+  canvas.addEventListener('keydown', (event) => {
+    if (event.ctrlKey || event.metaKey || event.altKey) return;
+    const arrow = ARROWS[event.key];
+    if (arrow) {
+      event.preventDefault();
+      const step = event.shiftKey ? 10 : 1;
+      moveCursor(arrow[0] * step, arrow[1] * step);
+    } else if (event.key === 'Enter') {
+      event.preventDefault();
+      clickAtCursor();
+    } else if (timelineKeys[event.key]) {
+      event.preventDefault();
+      timelineKeys[event.key]();
+    } else if (event.key.length === 1 && /[0-9a-zA-Z]/.test(event.key)) {
+      event.preventDefault();
+      pressKey(event.key);
+    }
+  });
+
+  return {
+    // The grid may have changed (a new pixel size or window): the cursor
+    // stays on it.
+    refresh() { if (!cursorBox.hidden) showCursor(); },
+  };
+}

@@ -1,0 +1,149 @@
+// The descriptor editor. What the user types is theirs: no answer of the
+// program ever changes the text, the caret or the selection. The record of
+// the plot shown is marked on a layer behind the text, and selected only
+// when the user asks. Text the page puts in on the user's behalf (an
+// example, a file, the drawing) can be taken back with the editor's undo.
+//
+// A text area changes some texts: it turns CR LF and lone CRs into LF. The
+// text as given is kept beside it and is what is replayed, until the user
+// edits it, so the page draws what quorl-render draws for those bytes.
+
+const TYPING_PAUSE_MS = 300;
+// A text area of millions of lines holds the browser for many seconds each
+// time it lays it out: of a larger text, only the start is shown, read only.
+const SHOWS_BYTES = 64 * 1024, SHOWS_LINES = 2000;
+const REMEMBERED = 8;
+
+const asShown = (text) => text.replace(/\r\n?/g, '\n');
+
+// Where the part the editor shows of a text ends.
+function shownPart(text) {
+  let end = 0;
+  for (let line = 0; line < SHOWS_LINES && end >= 0 && end < SHOWS_BYTES; ++line) end = text.indexOf('\n', end + 1);
+  return Math.min(end < 0 ? text.length : end + 1, SHOWS_BYTES);
+}
+
+// The line of a text at a line number (from 1), and where it starts.
+export function lineOf(text, number) {
+  let start = 0;
+  for (let n = 1; n < number && start >= 0; ++n) start = text.indexOf('\n', start) + 1 || -1;
+  if (start < 0) return null;
+  const end = text.indexOf('\n', start);
+  return { start, end: end < 0 ? text.length : end, text: text.slice(start, end < 0 ? undefined : end) };
+}
+
+// changed: the text changed and typing has paused; typing: it has begun.
+export function createEditor({ changed, typing }) {
+  const area = document.getElementById('descriptor');
+  const highlight = document.getElementById('highlight');
+  const findings = document.getElementById('findings');
+  // Texts the page put in, by what the editor shows of them, so that an
+  // undo back to one of them replays it as given.
+  const remembered = new Map();
+  let given = { text: '', shown: '' };
+  let timer = null;
+  let edited = false;  // typed in since the page last put a text in
+  let inserting = false;
+
+  function current() { return area.value === given.shown ? given.text : area.value; }
+
+  function schedule() {
+    clearTimeout(timer);
+    timer = setTimeout(() => { timer = null; changed(); }, TYPING_PAUSE_MS);
+    typing();
+  }
+
+  function remember(entry) {
+    remembered.delete(entry.shown);
+    remembered.set(entry.shown, entry);
+    if (remembered.size > REMEMBERED) remembered.delete(remembered.keys().next().value);
+  }
+
+  area.addEventListener('input', () => {
+    if (inserting) return;
+    const back = remembered.get(area.value);
+    if (back) given = back;
+    else edited = true;
+    area.readOnly = given.shown.length < given.text.length && area.value === given.shown;
+    clearHighlight();
+    schedule();
+  });
+  area.addEventListener('scroll', () => {
+    highlight.scrollTop = area.scrollTop;
+    highlight.scrollLeft = area.scrollLeft;
+  });
+
+  // Puts a text in as one step of the editor's own undo; false when the
+  // browser has no such step to offer.
+  function insertUndoably(shown) {
+    const before = document.activeElement;
+    const wasReadOnly = area.readOnly;
+    area.readOnly = false;
+    area.focus();
+    area.select();
+    inserting = true;
+    const done = shown ? document.execCommand('insertText', false, shown) : document.execCommand('delete');
+    inserting = false;
+    area.readOnly = wasReadOnly;
+    if (before && before !== area && before.focus) before.focus();
+    return done && area.value === shown;
+  }
+
+  function clearHighlight() { highlight.replaceChildren(); }
+
+  return {
+    text: current,
+    get typing() { return timer !== null; },
+    get large() { return given.shown.length < given.text.length && area.value === given.shown; },
+    // Whether putting text in would lose typing that no undo brings back: a
+    // text too large to edit is put in read only, where undo does not reach.
+    wouldLoseTyping(text) { return edited && shownPart(text) < text.length; },
+
+    // The page puts a text in: a fresh page's, an example, a file, the
+    // drawing. The caller replays it.
+    load(text, { undoable = true } = {}) {
+      const shown = asShown(text.slice(0, shownPart(text)));
+      given = { text, shown };
+      remember(given);
+      clearTimeout(timer);
+      timer = null;
+      if (!undoable || !insertUndoably(shown)) area.value = shown;
+      area.readOnly = shown.length < text.length;
+      edited = false;
+      clearHighlight();
+    },
+    saved() { edited = false; },
+
+    // Marks a record of the text replayed, when the editor shows that text.
+    mark(replayed, lineNumber) {
+      const record = area.value === replayed ? lineOf(replayed, lineNumber) : null;
+      if (!record) { clearHighlight(); return; }
+      const mark = document.createElement('mark');
+      mark.textContent = replayed.slice(record.start, record.end) || ' ';
+      highlight.replaceChildren(replayed.slice(0, record.start), mark, replayed.slice(record.end) + '\n');
+      // Scrolled into view only while the user is elsewhere.
+      if (document.activeElement !== area &&
+          (mark.offsetTop < area.scrollTop || mark.offsetTop > area.scrollTop + area.clientHeight - 20))
+        area.scrollTop = Math.max(0, mark.offsetTop - area.clientHeight / 2);
+      highlight.scrollTop = area.scrollTop;
+      highlight.scrollLeft = area.scrollLeft;
+    },
+    clearMark: clearHighlight,
+
+    // The user asked for a record: it becomes the selection.
+    select(lineNumber) {
+      const record = lineOf(area.value, lineNumber);
+      if (!record) return;
+      area.focus();
+      area.setSelectionRange(record.start, record.end);
+    },
+
+    showFindings(text) {
+      findings.replaceChildren(...text.split('\n').filter((line) => line).map((line) => {
+        const item = document.createElement('li');
+        item.textContent = line;
+        return item;
+      }));
+    },
+  };
+}
