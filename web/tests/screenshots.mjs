@@ -7,14 +7,24 @@ import { openPage, settled, startBrowser } from './harness.mjs';
 const folder = process.argv[2];
 const session = await startBrowser();
 try {
-  let page = await openPage(session);
-  await page.select('::-p-aria(Example)', 'house.desc');
+  // A fresh page on a laptop's screen: the example, ready to play.
+  let page = await openPage(session, '');
+  await page.setViewport({ width: 1366, height: 680 });
   await settled(page);
   await page.screenshot({ path: path.join(folder, 'web-page.png') });
   await page.close();
 
+  // The same on a phone.
+  page = await session.browser.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await page.goto(`${session.base}index.html`);
+  await settled(page);
+  await page.screenshot({ path: path.join(folder, 'web-phone.png') });
+  await page.close();
+
   // The step view: a line, a circle and a fill, stopped on the line.
   page = await openPage(session);
+  await page.setViewport({ width: 1366, height: 680 });
   await page.$eval('::-p-aria(Descriptor)', (editor, text) => {
     editor.value = text;
     editor.dispatchEvent(new Event('input', { bubbles: true }));
