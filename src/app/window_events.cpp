@@ -1,5 +1,6 @@
 #include <GL/freeglut_std.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/window_events.h"
@@ -19,11 +20,24 @@ int gridRowAt(int windowY) {
     return static_cast<int>(fromBottom / programState.pixelSize);
 }
 
+// With a recording, what was drawn by hand comes back after the descriptor,
+// played as a descriptor is: a redisplay the user did not ask for (an
+// expose, a resize) loses nothing, in the window or in the file.
+static void redrawWhatWasDrawnByHand() {
+    std::string records = drawnByHandToRedraw();
+    if (records.empty()) return;
+    std::FILE* in = fmemopen(records.data(), records.size(), "r");
+    if (!in) return;
+    playDescriptorFile(in);
+    std::fclose(in);
+}
+
 void display() {
     clearCanvas();
     programState.anchorPending = false;
     canvasCleared();
     if (programState.descriptorGiven) playDescriptor(programState.descriptorPath);
+    redrawWhatWasDrawnByHand();
 }
 
 void reshape(int width, int height) {

@@ -1,6 +1,8 @@
 // A recording is a descriptor that redraws the current canvas: each action
 // is appended as whole records, and whatever clears the canvas starts it
-// afresh from the header.
+// afresh from the header. What was drawn by hand survives the clears the
+// user did not ask for (a resize, a redisplay): it is drawn again after the
+// descriptor, and so recorded again.
 #include "record/recorder.h"
 
 #include <algorithm>
@@ -25,6 +27,9 @@ struct Recording {
     // A mode key dropped the window's chain since the file's chain was last
     // extended: the next corner starts a new chain in both.
     bool chainBroken = false;
+    std::string text;      // the whole recording: the header, then whole records
+    size_t byHand = 0;     // where in text the records drawn since the last replay begin
+    std::string toRedraw;  // records drawn by hand before a resize or a redisplay cleared them
 };
 
 Recording recording;
@@ -36,28 +41,37 @@ void stopAfter(const std::string& error) {
     stopRecording();
 }
 
+// What the sink did with a write, said on standard error.
+void said(Kept kept, const std::string& error) {
+    if (kept == Kept::AGAIN_WHOLE)
+        std::fprintf(stderr, "quorl: %s: changed by another program: written again whole\n", recording.path.c_str());
+    if (kept == Kept::FAILED) stopAfter(error);
+}
+
 void append(const std::string& records) {
+    recording.text += records;
     std::string error;
-    if (!appendRecording(records, error)) stopAfter(error);
+    said(appendRecording(records, recording.text, error), error);
 }
 
 std::string pair(long long x, long long y) { return std::to_string(x) + " " + std::to_string(y); }
 
 // The file as a fresh canvas needs it: the header alone.
-bool restart(std::string& error) {
+Kept restart(std::string& error) {
     const ProgramState& s = programState;
-    if (!replaceRecording(recording.path, recordHeader(s.windowWidth, s.windowHeight, s.pixelSize) + "\n", error))
-        return false;
+    recording.text = recordHeader(s.windowWidth, s.windowHeight, s.pixelSize) + "\n";
+    recording.byHand = recording.text.size();
     recording.mode = MODE_POINT;
     recording.chainOpen = false;
     recording.chainBroken = false;
     recording.color = BLACK;  // as a replay starts; the next record brings the window's colour
-    return true;
+    return replaceRecording(recording.path, recording.text, error);
 }
 
 void restart() {
     std::string error;
-    if (!restart(error)) stopAfter(error);
+    const Kept kept = restart(error);
+    said(kept, error);
 }
 
 bool fileChainGoesOn() {
@@ -117,7 +131,7 @@ void recordClick(const ProgramState& before, int x, int y) {
 bool startRecording(const std::string& path, std::string& error) {
     recording = Recording{};
     recording.path = path;
-    if (!restart(error)) return false;
+    if (restart(error) == Kept::FAILED) return false;
     recording.active = true;
     return true;
 }
@@ -133,7 +147,13 @@ void pressKey(unsigned char key) {
     // Colours are written with the next record that draws.
     switch (key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key) {
         case 'x':
-        case 'b': restart(); break;
+        case 'b':
+            // Cleared on purpose: what was drawn is gone from the window, and
+            // from the recording. (A replay's own X or B clears only the
+            // replay's part.)
+            if (!programState.replayingDescriptor) recording.toRedraw.clear();
+            restart();
+            break;
         case 'a': case 'c': case 'f': case 'l': case 'p': case 'r': case 'y': recording.chainBroken = true; break;
         default: break;
     }
@@ -151,5 +171,15 @@ void drag(int x, int y) {
 }
 
 void canvasCleared() {
-    if (recording.active) restart();
+    if (!recording.active) return;
+    recording.toRedraw += recording.text.substr(recording.byHand);
+    restart();
+}
+
+std::string drawnByHandToRedraw() {
+    if (!recording.active) return "";
+    recording.byHand = recording.text.size();
+    std::string records;
+    records.swap(recording.toRedraw);
+    return records;
 }

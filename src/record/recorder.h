@@ -13,18 +13,26 @@ void click(int x, int y);
 void drag(int x, int y);
 
 // The canvas was cleared by a resize or a redisplay: the recording starts
-// afresh from the window as it is now.
+// afresh from the window as it is now. What had been drawn by hand is kept
+// aside for drawnByHandToRedraw.
 void canvasCleared();
 
+// With a recording, the records drawn by hand that a resize or a redisplay
+// cleared, to be played once the descriptor has been: the window shows them
+// again and the recording keeps them. Empty without a recording.
+std::string drawnByHandToRedraw();
+
 // Whether path can take a recording, found out without touching it: a new
-// or regular file the user may write, and not the descriptor being replayed
-// (empty: none), which the first clear would wipe. False, with the reason.
+// or regular file the user may write, not the descriptor being replayed
+// (empty: none), which the first clear would wipe, and not a file another
+// quorl is recording into. False, with the reason.
 bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error);
 
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
 // after every completed action. False, with the reason, when path cannot be
 // written. A write that fails later says so once on standard error and ends
-// the recording; the file keeps its whole records.
+// the recording; the file keeps its whole records. A file that another
+// program changed is written again whole, and that is said too.
 bool startRecording(const std::string& path, std::string& error);
 
 // Ends the recording; the file keeps what it holds.

@@ -4,14 +4,14 @@
 
 static std::string kept;
 
-bool replaceRecording(const std::string&, const std::string& text, std::string&) {
+Kept replaceRecording(const std::string&, const std::string& text, std::string&) {
     kept = text;
-    return true;
+    return Kept::AS_ASKED;
 }
 
-bool appendRecording(const std::string& records, std::string&) {
+Kept appendRecording(const std::string& records, const std::string&, std::string&) {
     kept += records;
-    return true;
+    return Kept::AS_ASKED;
 }
 
 void closeRecording() {}

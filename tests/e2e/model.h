@@ -18,6 +18,7 @@
 #include "commands/keyboard.h"
 #include "png_decode.h"
 #include "state/program_state.h"
+#include "x_session.h"
 
 struct Model {
     explicit Model(const std::string& descriptor = "", int width = 640, int height = 480) {
@@ -91,4 +92,16 @@ inline std::vector<Rgb8> renderedImage(const std::string& descriptor, const std:
     std::remove(png.c_str());
     int width = 0, height = 0;
     return decodePng(bytes, width, height);
+}
+
+// How the window differs from quorl-render's picture of a file, once the
+// program has finished what it was given; empty when they agree.
+inline std::string windowAgainstFile(QuorlSession& quorl, const std::string& file, int width = 640) {
+    std::string difference = "no picture of " + file;
+    for (int attempt = 0; attempt < 20 && !difference.empty(); ++attempt) {
+        const std::vector<Rgb8> rendered = renderedImage(file);
+        if (rendered.empty()) continue;
+        difference = differences(quorl.imageWhenEqualTo(rendered, 1), rendered, width);
+    }
+    return difference;
 }

@@ -18,6 +18,7 @@
 
 #include "model.h"
 #include "output_targets.h"
+#include "run_quorl.h"
 #include "slurp.h"
 #include "x_session.h"
 
@@ -33,13 +34,7 @@ protected:
     // The window and quorl-render's picture of the record agree, once the
     // program has finished what it was given.
     void expectWindowIsTheRecord(QuorlSession& quorl, int width = 640) {
-        std::string difference = "no picture of the record";
-        for (int attempt = 0; attempt < 20 && !difference.empty(); ++attempt) {
-            const std::vector<Rgb8> rendered = renderedImage(record);
-            if (rendered.empty()) continue;
-            difference = differences(quorl.imageWhenEqualTo(rendered, 1), rendered, width);
-        }
-        EXPECT_EQ(difference, "") << slurp(record);
+        EXPECT_EQ(windowAgainstFile(quorl, record, width), "") << slurp(record);
     }
 };
 
@@ -104,40 +99,6 @@ TEST_F(RecordTest, AKillInADragStormLeavesWholeRecords) {
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find("\nA "), std::string::npos) << text;
     EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
-}
-
-struct Finished {
-    int status;
-    std::string out, err;
-};
-
-// quorl run to its end, its output captured; as the unprivileged user
-// "nobody" when asked and the test runs as root; without a display when
-// asked.
-Finished runQuorl(std::vector<std::string> args, bool asNobody = false, bool withoutDisplay = false) {
-    const std::string out = testing::TempDir() + "quorl_cli_out", err = testing::TempDir() + "quorl_cli_err";
-    const fs::path reachable = fs::path(testing::TempDir()) / ("quorl_bin_" + std::to_string(getpid()));
-    const bool dropRoot = asNobody && geteuid() == 0;
-    args.insert(args.begin(), dropRoot ? targets::reachableCopy(QUORL_BINARY, reachable) : QUORL_BINARY);
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
-        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
-        if (withoutDisplay) unsetenv("DISPLAY");
-        if (dropRoot && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    Finished r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-    std::remove(out.c_str());
-    std::remove(err.c_str());
-    fs::remove_all(reachable);
-    return r;
 }
 
 // Where a recording may be kept: the same places, and the same care, as

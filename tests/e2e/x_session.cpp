@@ -148,6 +148,24 @@ void QuorlSession::destroyWindow() {
     XSync(display_, False);
 }
 
+void QuorlSession::coverAndUncover() {
+    int rootX, rootY;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display_, DefaultScreen(display_));
+    const Window cover = XCreateWindow(display_, DefaultRootWindow(display_), rootX, rootY,
+                                       static_cast<unsigned>(width()), static_cast<unsigned>(height()), 0,
+                                       CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                       &attributes);
+    XMapRaised(display_, cover);
+    XSync(display_, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    XDestroyWindow(display_, cover);
+    XSync(display_, False);
+}
+
 void QuorlSession::hover(int x, int y) {
     int rootX, rootY;
     Window child;

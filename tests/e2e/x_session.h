@@ -31,6 +31,9 @@ public:
     void resize(int width, int height);
     // Destroys the window as another client may, not through a window manager.
     void destroyWindow();
+    // Another client's window shown over quorl's and then destroyed, as a
+    // passing window does: X asks quorl to redraw what it uncovers.
+    void coverAndUncover();
 
     // Moves the pointer to window coordinates without pressing a button.
     void hover(int x, int y);

@@ -8,6 +8,7 @@
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
 #include "record/recorder.h"
+#include "state/program_state.h"
 
 namespace {
 
@@ -68,5 +69,78 @@ TEST_P(RecorderTest, TheRecordingReplaysToTheSameCanvas) {
 
 INSTANTIATE_TEST_SUITE_P(Sessions, RecorderTest, testing::ValuesIn(SESSIONS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A redisplay the user did not ask for: with a recording, the descriptor
+// and then what was drawn by hand come back, in the window and in the file;
+// without one, the descriptor alone, as ever.
+class RedisplayTest : public CanvasTest {
+protected:
+    std::string path = testing::TempDir() + "quorl_redisplay_test.desc";
+    std::string descriptor = testing::TempDir() + "quorl_redisplay_test_descriptor.desc";
+    void SetUp() override {
+        CanvasTest::SetUp();
+        std::ofstream(descriptor) << "COLOR 4\nR 3 3 30 20\nY 50 50 60 50\n";
+        programState.descriptorGiven = true;
+        programState.descriptorPath = descriptor;
+    }
+    void TearDown() override {
+        stopRecording();
+        std::remove(path.c_str());
+        std::remove(descriptor.c_str());
+        CanvasTest::TearDown();
+    }
+    static std::string slurped(const std::string& file) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    // Drawing by hand: the chain the descriptor left open goes on, in
+    // another colour, then a fill.
+    static void drawByHand() {
+        click(60, 60);
+        pressKey('2');
+        click(50, 60);
+        pressKey('f');
+        click(55, 55);
+    }
+};
+
+TEST_F(RedisplayTest, WithARecordingWhatWasDrawnByHandComesBack) {
+    std::string error;
+    ASSERT_TRUE(startRecording(path, error)) << error;
+    captureStdout([] {
+        display();
+        drawByHand();
+    });
+    const std::vector<Rgb8> drawn = memoryFrameBuffer.pixels;
+    const std::string kept = slurped(path);
+    const std::string said = captureStdout([] { display(); });
+    EXPECT_TRUE(memoryFrameBuffer.pixels == drawn);
+    EXPECT_EQ(slurped(path), kept);
+    EXPECT_EQ(said, "Rectangle mode\nPolyline mode\nFloodfill mode\n");  // played, keys and all
+    // A resize, and the redisplay after it, keep it too.
+    captureStdout([] {
+        reshape(700, 500);
+        display();
+    });
+    EXPECT_EQ(slurped(path), "QUORL-RECORD 700x500 2" + kept.substr(kept.find('\n')));
+    // X clears for good: the next redisplay brings back the descriptor alone.
+    captureStdout([] {
+        pressKey('x');
+        display();
+    });
+    EXPECT_EQ(slurped(path), "QUORL-RECORD 700x500 2\nCOLOR 4\nR 3 3 30 20\nY 50 50 60 50\n");
+}
+
+TEST_F(RedisplayTest, WithoutARecordingTheDescriptorAloneComesBack) {
+    captureStdout([] { display(); });
+    const std::vector<Rgb8> descriptorOnly = memoryFrameBuffer.pixels;
+    captureStdout([] {
+        drawByHand();
+        display();
+    });
+    EXPECT_TRUE(memoryFrameBuffer.pixels == descriptorOnly);
+}
 
 }  // namespace

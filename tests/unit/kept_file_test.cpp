@@ -1,0 +1,114 @@
+// A file kept open to add whole lines to: what it notices of other
+// programs, whom its lock names, and what a failed write leaves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "files/kept_file.h"
+#include "slurp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class KeptFileTest : public testing::Test {
+protected:
+    fs::path folder = fs::path(testing::TempDir()) / ("quorl_kept_" + std::to_string(getpid()));
+    std::string path = (folder / "kept.desc").string();
+    KeptFile file;
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::ofstream(path) << "HEADER\n";
+        std::string error;
+        pid_t holder = 0;
+        ASSERT_TRUE(keepFile(path, file, error, holder)) << error;
+    }
+    void TearDown() override {
+        closeKept(file);
+        fs::remove_all(folder);
+    }
+    // Runs what in a child process; its exit status.
+    static int inChild(const std::function<int()>& what) {
+        const pid_t pid = fork();
+        if (pid == 0) _exit(what());
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+TEST_F(KeptFileTest, NoticesWhatOtherProgramsDid) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&, const std::string&)> act;
+        KeptState seen;
+    } cases[] = {
+        {"nothing", [](const fs::path&, const std::string&) {}, KeptState::SAME},
+        {"truncated", [](const fs::path&, const std::string& p) { fs::resize_file(p, 0); }, KeptState::RESIZED},
+        {"added to", [](const fs::path&, const std::string& p) { std::ofstream(p, std::ios::app) << "x"; },
+         KeptState::RESIZED},
+        {"replaced", [](const fs::path& d, const std::string& p) {
+             std::ofstream(d / "other") << "P 1 1\n";
+             fs::rename(d / "other", p);
+         }, KeptState::REPLACED},
+        {"moved", [](const fs::path& d, const std::string& p) { fs::rename(p, d / "moved"); }, KeptState::GONE},
+        {"removed", [](const fs::path&, const std::string& p) { fs::remove(p); }, KeptState::GONE},
+    };
+    for (const Case& c : cases) {
+        TearDown();  // a fresh file for each
+        SetUp();
+        std::string error;
+        ASSERT_TRUE(appendLines(file, "L 1 2 3 4\n", error)) << error;
+        c.act(folder, path);
+        EXPECT_EQ(checkKept(path, file), c.seen) << c.what;
+    }
+}
+
+TEST_F(KeptFileTest, TheLockNamesItsHolderToOtherProcesses) {
+    const pid_t self = getpid();
+    EXPECT_EQ(inChild([&] { return lockHolder(path) == self ? 0 : 1; }), 0);
+    EXPECT_EQ(inChild([&] {
+                  KeptFile second;
+                  std::string error;
+                  pid_t holder = 0;
+                  return !keepFile(path, second, error, holder) && holder == self ? 0 : 1;
+              }),
+              0);
+    closeKept(file);
+    EXPECT_EQ(inChild([&] { return lockHolder(path) == 0 ? 0 : 1; }), 0);
+}
+
+// A write that cannot be finished (here the file size limit; a full disk
+// alike) leaves the lines written whole and nothing else, counted from the
+// file's real length even when another program has cut it shorter.
+TEST_F(KeptFileTest, AFailedWriteLeavesWholeLinesOnly) {
+    std::string error;
+    ASSERT_TRUE(appendLines(file, "P 1 1\nP 2 2\n", error));
+    fs::resize_file(path, 7);  // "HEADER\n": another program cut it
+    const int status = inChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20, 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string why;
+        return appendLines(file, "P 10 10\nP 20 20\nP 30 30\n", why) ? 1 : 0;
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(slurp(path), "HEADER\nP 10 10\n");
+}
+
+TEST_F(KeptFileTest, ARewriteReplacesTheWholeFileInPlace) {
+    std::string error;
+    ASSERT_TRUE(appendLines(file, "P 1 1\n", error));
+    ASSERT_TRUE(rewriteLines(file, "NEW\nP 5 5\n", error));
+    EXPECT_EQ(slurp(path), "NEW\nP 5 5\n");
+    EXPECT_EQ(checkKept(path, file), KeptState::SAME);
+}
+
+}  // namespace
