@@ -1,44 +1,45 @@
 // The page around the program: the canvas's input and the editor's text go
-// to the program in its worker (bridge.js); what comes back is shown as a
-// timeline of plots (timeline.js), with the reason for each (reason.js).
+// to the program in its worker (bridge.js), which draws and paints the
+// canvas; what comes back is where the timeline of plots stands
+// (timeline.js), with the reason for each plot when asked (reason.js).
 import examples from './examples.js';
 import { createBridge } from './bridge.js';
 import { createCanvasInput } from './canvas-input.js';
 import { createEditor } from './editor.js';
 import { createLayout } from './layout.js';
-import { createReasonPanel } from './reason.js';
+import { createReasonPanel, MODES } from './reason.js';
 import { download, linkFor, LONGEST_LINK, readDescriptorFile, readLink } from './share.js';
+import { fitsInThisBrowser } from './sizes.js';
 import { say, sayCursor } from './status.js';
 import { createTimeline } from './timeline.js';
 import { createTimelineControls } from './timeline-controls.js';
 
 const $ = (id) => document.getElementById(id);
-const canvas = $('canvas'), pixelSizeControl = $('pixel-size'), delayControl = $('delay'), stop = $('stop');
+const pixelSizeControl = $('pixel-size'), delayControl = $('delay'), stop = $('stop');
 
-const MODES = ['Point', 'Line', 'Circle', 'Polyline', 'Rectangle', 'Fill', 'Airbrush'];
 const FIRST_EXAMPLE = 'house.desc';
 const BUSY_AFTER_MS = 1000;
 // Answers that replay the descriptor onto a cleared canvas.
 const REPLAYS = new Set(['start', 'reshape', 'pixelSize']);
 
 let state = { mode: 0, colour: 1, pixelSize: 2, delay: false };
-let recording = '';      // the program's descriptor of the canvas as it is
-let lastPixels = null;   // the canvas after the last action, RGB bottom row first
 let replayed = '';       // the text the program replays at each redisplay
+let sentText = null;     // the text the worker holds, so that it is sent once
 let drawnSince = false;  // the canvas changed since that replay
 let pointedAt = null;    // the grid pixel under the mouse or the keyboard cursor
+let hovering = false;    // a hover question is with the worker
 let starting = false;
 let busyTimer = null;
 
 // ---- The program -------------------------------------------------------------
 
-const program = createBridge({ answered, failed, changed: busyChanged });
-const send = (message) => program.send(message);
+const program = createBridge({ failed, changed: busyChanged, told: (answer) => timeline.told(answer) });
 
 // Whether everything asked has been answered and shown: the page's tests
 // wait for it.
 function markIdle() {
-  const idle = !starting && !program.busy && !timeline.playing && !editor.typing;
+  const idle = !starting && !program.waiting && !timeline.playing && !timeline.moving && !editor.typing &&
+               !reasonPanel.asking;
   document.documentElement.dataset.idle = String(idle);
 }
 
@@ -55,83 +56,94 @@ function showBusy() {
   if (program.busy) say('Working... (Stop ends it and starts the program afresh)');
 }
 
+// A fresh program in a fresh worker, drawing on a fresh canvas.
+function freshProgram() {
+  program.fresh(layout.renew());
+  sentText = null;
+}
+
 // A trap, running out of memory, or Stop: a fresh program, without the
 // descriptor that may have caused it.
 function failed(reason) {
-  timeline.finish();
-  program.fresh();
-  say(`${reason}. A fresh program has taken over; the canvas is blank. Edit the descriptor to replay it.`);
+  freshProgram();
+  const again = editor.large ? 'Open it again, or pick an example, to replay it.' : 'Edit the descriptor to replay it.';
+  say(`${reason}. A fresh program has taken over; the canvas is blank. ${again}`);
   replayed = '';
-  send({ type: 'start', width: canvas.width, height: canvas.height, pixelSize: state.pixelSize,
-         delay: state.delay, descriptor: '', quiet: true });
+  act({ type: 'start', width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize,
+        delay: state.delay, descriptor: '', quiet: true }, '');
+  sentText = '';
 }
 
-function answered(message, asked) {
-  if (message.type === 'findings') {
-    editor.showFindings(message.findings);
-    return;
-  }
-  recording = message.recording;
-  document.documentElement.dataset.workMilliseconds = message.milliseconds.toFixed(1);
-  showState(message.state);
-  const words = [message.messages.trimEnd(), asked.note].filter(Boolean).join('\n');
-  if (!asked.quiet && words) say(words);
-  show(message, asked);
+// An action for the program; its answer becomes the timeline. A start
+// replays text, which the worker has been sent once.
+async function act(message, text = null) {
+  const answer = await program.request(message);
+  showState(answer.state);
+  const words = [answer.messages.trimEnd(), message.note].filter(Boolean).join('\n');
+  if (!message.quiet && words) say(words);
+  if (message.type === 'start') replayed = text;
+  if (REPLAYS.has(message.type)) drawnSince = false;
+  else if (answer.changed) drawnSince = true;
+  document.documentElement.dataset.workMilliseconds = answer.milliseconds.toFixed(1);
+  timeline.take(answer, state.pixelSize);
+  askHover();
 }
 
-function showState(text) {
-  const [mode, colour, pixelSize, delay] = text.split(' ').map(Number);
-  state = { mode, colour, pixelSize, delay: delay === 1 };
+function showState(now) {
+  state = now;
   for (const button of $('tools').children)
-    button.setAttribute('aria-pressed', String(button.textContent === MODES[mode]));
+    button.setAttribute('aria-pressed', String(button.textContent === MODES[state.mode]));
   for (const button of $('colours').children)
-    button.setAttribute('aria-pressed', String(Number(button.dataset.key) === colour));
-  pixelSizeControl.value = String(pixelSize);
+    button.setAttribute('aria-pressed', String(Number(button.dataset.key) === state.colour));
+  pixelSizeControl.value = String(state.pixelSize);
   delayControl.checked = state.delay;
   // The delay switched off while its plots play: the rest at once.
-  if (!state.delay && timeline.playing && timeline.delayedOnly) timeline.finish();
+  if (!state.delay && timeline.playing) timeline.finish();
   canvasInput.refresh();
 }
 
-// ---- The canvas: the last action's timeline ------------------------------------
+// ---- The timeline, the reason and the hover line ----------------------------------
 
-const editor = createEditor({ changed: () => replayEditor(), typing: markIdle });
-const reasonPanel = createReasonPanel({ canvas, editor });
-const timeline = createTimeline(canvas, (t) => {
-  controls.show(t);
-  reasonPanel.show(t);
-  busyChanged();
+const layout = createLayout({
+  area: $('area'), scroller: $('scroller'),
+  resized: (width, height) => act({ type: 'reshape', width, height }),
 });
-const controls = createTimelineControls({ timeline, canvas });
+const editor = createEditor({ changed: () => replayEditor(), typing: markIdle });
+const timeline = createTimeline({
+  request: (message) => program.request(message),
+  shown: (t) => {
+    controls.show(t);
+    reasonPanel.show(t, replayed);
+    busyChanged();
+  },
+});
+const controls = createTimelineControls({ timeline, layout });
+const reasonPanel = createReasonPanel({
+  layout, editor,
+  askReason: async (k) => {
+    const answer = await program.request({ type: 'reason', k });
+    if (timeline.position !== k) return;
+    timeline.reason = answer;
+    reasonPanel.show(timeline, replayed);
+    markIdle();
+  },
+});
 
-function white(width, height) { return new Uint8Array(width * height * 3).fill(255); }
-
-function sameImage(a, b) {
-  if (!a || !b || a.length !== b.length) return false;
-  for (let i = 0; i < a.length; ++i) if (a[i] !== b[i]) return false;
-  return true;
-}
-
-// An answer from the program: its plots become the timeline, unless it
-// plotted nothing and changed nothing (a first click, a mode key).
-function show(action, asked) {
-  const replay = REPLAYS.has(asked.type);
-  const size = action.width * action.height * 3;
-  const before = !replay && lastPixels && lastPixels.length === size ? lastPixels : white(action.width, action.height);
-  const changed = !sameImage(action.pixels, lastPixels);
-  lastPixels = action.pixels;
-  if (asked.type === 'start') replayed = asked.descriptor;
-  if (replay) drawnSince = false;
-  else if (changed) drawnSince = true;
-  if (action.plots.length === 0 && !changed && timeline.action) return;
-  action.descriptor = replayed;
-  timeline.take(action, before, state.pixelSize, state.delay);
-  showPointed();
-}
-
-// The hover line: when the last action plotted the pixel pointed at.
-function showPointed() {
-  $('hover').textContent = pointedAt && timeline.action ? reasonPanel.hoverText(timeline, pointedAt.gx, pointedAt.gy) : '';
+// The hover line: when the last action plotted the pixel pointed at. One
+// question at a time, about the latest pixel.
+async function askHover() {
+  if (!pointedAt) {
+    $('hover').textContent = '';
+    return;
+  }
+  if (hovering) return;
+  hovering = true;
+  const asked = pointedAt;
+  const answer = await program.request({ type: 'hover', gx: asked.gx, gy: asked.gy });
+  hovering = false;
+  $('hover').textContent = reasonPanel.hoverText(answer);
+  if (pointedAt && (pointedAt.gx !== asked.gx || pointedAt.gy !== asked.gy)) askHover();
+  markIdle();
 }
 
 // ---- Input -------------------------------------------------------------------
@@ -141,21 +153,17 @@ function pressKey(key) {
     say('Q quits the desktop program; the page has nothing to quit, so it does nothing here.');
     return;
   }
-  send({ type: 'key', key });
+  act({ type: 'key', key });
 }
 
 const canvasInput = createCanvasInput({
-  canvas, send, pressKey, sayCursor,
+  layout, area: $('area'), pressKey, sayCursor,
+  send: act,
   pixelSize: () => state.pixelSize,
   timelineKeys: controls.keys,
-  hovered: (at) => { pointedAt = at; showPointed(); },
-});
-
-const layout = createLayout({
-  canvas, area: $('area'), scroller: $('scroller'),
-  resized: (width, height) => {
-    timeline.finish();
-    send({ type: 'reshape', width, height });
+  hovered: (at) => {
+    pointedAt = at;
+    askHover();
   },
 });
 
@@ -166,12 +174,11 @@ for (const button of document.querySelectorAll('#tools button, #colours button')
 pixelSizeControl.addEventListener('change', () => {
   const size = Number(pixelSizeControl.value);
   if (size === state.pixelSize) return;
-  timeline.finish();
-  send({ type: 'pixelSize', pixelSize: size });
-  send({ type: 'check', text: editor.text(), width: canvas.width, height: canvas.height, pixelSize: size });
+  act({ type: 'pixelSize', pixelSize: size });
+  check(size);
 });
 delayControl.addEventListener('change', () => {
-  if (!delayControl.checked && timeline.playing && timeline.delayedOnly) timeline.finish();
+  if (!delayControl.checked && timeline.playing) timeline.finish();
   if (delayControl.checked !== state.delay) pressKey('d');
 });
 $('clear').addEventListener('click', () => pressKey('x'));
@@ -186,14 +193,22 @@ stop.addEventListener('click', () => {
 
 // ---- The descriptor ------------------------------------------------------------
 
+async function check(pixelSize = state.pixelSize) {
+  const answer = await program.request({ type: 'check', width: layout.size.width, height: layout.size.height, pixelSize });
+  editor.showFindings(answer.findings);
+}
+
 // The editor's text, replayed onto a fresh program's canvas as opening the
-// window on that file would, and checked.
+// window on that file would, and checked. The text goes to the worker only
+// when it changed.
 function replayEditor(note = '') {
-  timeline.finish();
   const text = editor.text();
-  send({ type: 'start', width: canvas.width, height: canvas.height, pixelSize: state.pixelSize,
-         delay: state.delay, descriptor: text, note });
-  send({ type: 'check', text, width: canvas.width, height: canvas.height, pixelSize: state.pixelSize });
+  const message = { type: 'start', width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize,
+                    delay: state.delay, note };
+  if (text !== sentText) message.descriptor = text;
+  sentText = text;
+  act(message, text);
+  check();
 }
 
 // Text put in on the user's behalf; false when the user would rather keep
@@ -229,23 +244,30 @@ for (const target of [$('descriptor'), $('area')]) {
   });
 }
 
+const recording = async () => (await program.request({ type: 'recording' })).text;
+
 $('save-descriptor').addEventListener('click', () => {
   download(new Blob([editor.text()], { type: 'text/plain' }), 'drawing.desc');
   editor.saved();
 });
-$('save-png').addEventListener('click', () => {
-  timeline.finish();
-  canvas.toBlob((blob) => download(blob, 'quorl.png'), 'image/png');
+// The canvas after all of the last action's plots, as quorl-render draws it.
+$('save-png').addEventListener('click', async () => {
+  const answer = await program.request({ type: 'png' });
+  timeline.told(answer);
+  download(answer.blob, 'quorl.png');
 });
-$('use-drawing').addEventListener('click', () => putIn(recording));
+$('use-drawing').addEventListener('click', async () => putIn(await recording()));
+
+// The canvas's pixels as shown, for the page's tests.
+window.quorlPixels = () => program.request({ type: 'pixels' });
 
 // ---- Sharing -------------------------------------------------------------------
 
 // The link opens the canvas as it is: the editor's own text while the
 // canvas is its replay, otherwise the program's descriptor of the canvas.
 $('share').addEventListener('click', async () => {
-  const text = !drawnSince && replayed === editor.text() ? editor.text() : recording;
-  const link = await linkFor({ width: canvas.width, height: canvas.height, pixelSize: state.pixelSize, text });
+  const text = !drawnSince && replayed === editor.text() ? editor.text() : await recording();
+  const link = await linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize, text });
   const field = $('link');
   if (link.length > LONGEST_LINK) {
     field.value = '';
@@ -269,6 +291,7 @@ const TRY_FIRST = 'Try this: press Play to watch the house drawn plot by plot, o
                   'press L and click twice to draw a line.';
 const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To start and Step forward ' +
                  'to see why each pixel was plotted.';
+const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
 
 // A fresh page opens with an example drawn; a link opens what it carries.
 async function start() {
@@ -278,26 +301,32 @@ async function start() {
   try {
     link = await readLink(location.hash.slice(1));
   } catch (error) {
-    link = { width: 640, height: 480, pixelSize: 2, text: '' };
+    link = BLANK;
     say(`The link's drawing cannot be read (${error.message}): the page opens blank.`);
   }
   const first = link === null;
-  if (first) link = { width: 640, height: 480, pixelSize: 2, text: examples[FIRST_EXAMPLE] || '' };
+  if (first) link = { ...BLANK, text: examples[FIRST_EXAMPLE] || '' };
+  const refused = fitsInThisBrowser(link.width, link.height);
+  if (refused) {
+    say(`${refused} The page opens at 640×480 instead.`);
+    link = { ...link, width: 640, height: 480 };
+  }
   state.pixelSize = link.pixelSize;
   pixelSizeControl.value = String(link.pixelSize);
   layout.setSize(link.width, link.height);
   exampleControl.value = first ? FIRST_EXAMPLE : '';
   $('try').textContent = first ? TRY_FIRST : link.text ? TRY_LINK : '';
-  program.fresh();
+  freshProgram();
   editor.load(link.text, { undoable: false });
   starting = false;
   replayEditor();
 }
+
 // Skip links move the focus, not the address: the address is the drawing's.
 for (const link of document.querySelectorAll('.skip a')) {
   link.addEventListener('click', (event) => {
     event.preventDefault();
-    $(link.hash.slice(1)).focus();
+    (link.hash === '#canvas' ? layout.canvas : $(link.hash.slice(1))).focus();
   });
 }
 

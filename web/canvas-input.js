@@ -6,32 +6,36 @@ import { outline } from './overlay.js';
 
 const GLUT_LEFT_BUTTON = 0, GLUT_DOWN = 0, GLUT_UP = 1;
 
-export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineKeys, hovered, sayCursor }) {
+// The canvas element changes when a fresh worker takes over, so its
+// events are heard on the area around it.
+export function createCanvasInput({ layout, area, send, pixelSize, pressKey, timelineKeys, hovered, sayCursor }) {
   const cursorBox = document.getElementById('cursor');
+  const size = layout.size;
   let cursor = null;   // the keyboard cursor's grid pixel, once used
   let pressed = null;  // the pointer that is drawing
 
-  const columns = () => Math.max(1, Math.floor(canvas.width / pixelSize()));
-  const rows = () => Math.max(1, Math.floor(canvas.height / pixelSize()));
+  const columns = () => Math.max(1, Math.floor(size.width / pixelSize()));
+  const rows = () => Math.max(1, Math.floor(size.height / pixelSize()));
+  const onCanvas = (event) => event.target === layout.canvas;
 
   // Window coordinates of a pointer event, origin at the top left, as GLUT
   // reports them: the backing store's pixels, whatever the CSS size, border
   // and fractional offset.
   function windowPosition(event) {
-    const rect = canvas.getBoundingClientRect();
-    const scaleX = canvas.width / canvas.clientWidth, scaleY = canvas.height / canvas.clientHeight;
+    const canvas = layout.canvas, rect = canvas.getBoundingClientRect();
+    const scaleX = size.width / canvas.clientWidth, scaleY = size.height / canvas.clientHeight;
     return {
       x: Math.floor((event.clientX - rect.left - canvas.clientLeft) * scaleX),
       y: Math.floor((event.clientY - rect.top - canvas.clientTop) * scaleY),
     };
   }
-  const gridAt = ({ x, y }) => ({ gx: Math.floor(x / pixelSize()), gy: Math.floor((canvas.height - 1 - y) / pixelSize()) });
+  const gridAt = ({ x, y }) => ({ gx: Math.floor(x / pixelSize()), gy: Math.floor((size.height - 1 - y) / pixelSize()) });
 
-  canvas.addEventListener('pointerdown', (event) => {
-    if (event.button !== 0 || !event.isPrimary || pressed !== null) return;
+  area.addEventListener('pointerdown', (event) => {
+    if (!onCanvas(event) || event.button !== 0 || !event.isPrimary || pressed !== null) return;
     event.preventDefault();
-    canvas.focus({ preventScroll: true });
-    canvas.setPointerCapture(event.pointerId);
+    layout.canvas.focus({ preventScroll: true });
+    layout.canvas.setPointerCapture(event.pointerId);
     pressed = event.pointerId;
     const at = windowPosition(event);
     cursor = gridAt(at);
@@ -40,9 +44,9 @@ export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineK
   });
   // Every position the pointer reported, as GLUT reports each motion: the
   // airbrush lays one disc at each.
-  canvas.addEventListener('pointermove', (event) => {
+  area.addEventListener('pointermove', (event) => {
     if (event.pointerId !== pressed) {
-      if (event.pointerType !== 'touch') hovered(gridAt(windowPosition(event)));
+      if (event.pointerType !== 'touch' && onCanvas(event)) hovered(gridAt(windowPosition(event)));
       return;
     }
     const positions = event.getCoalescedEvents ? event.getCoalescedEvents() : [];
@@ -53,9 +57,9 @@ export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineK
     pressed = null;
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, ...windowPosition(event) });
   };
-  canvas.addEventListener('pointerup', release);
-  canvas.addEventListener('pointercancel', release);
-  canvas.addEventListener('pointerleave', (event) => { if (event.pointerType !== 'touch') hovered(null); });
+  area.addEventListener('pointerup', release);
+  area.addEventListener('pointercancel', release);
+  area.addEventListener('pointerleave', (event) => { if (event.pointerType !== 'touch') hovered(null); });
 
   // ---- The keyboard cursor ----
 
@@ -63,7 +67,7 @@ export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineK
     if (!cursor) cursor = { gx: Math.floor(columns() / 2), gy: Math.floor(rows() / 2) };
     cursor.gx = Math.min(Math.max(cursor.gx, 0), columns() - 1);
     cursor.gy = Math.min(Math.max(cursor.gy, 0), rows() - 1);
-    outline(cursorBox, canvas, cursor.gx, cursor.gy, pixelSize());
+    outline(cursorBox, layout, cursor.gx, cursor.gy, pixelSize());
     return cursor;
   }
   function moveCursor(dx, dy) {
@@ -77,17 +81,19 @@ export function createCanvasInput({ canvas, send, pixelSize, pressKey, timelineK
   // Enter is a press and a release on the cursor's grid pixel.
   function clickAtCursor() {
     const { gx, gy } = showCursor();
-    const x = gx * pixelSize(), y = canvas.height - 1 - gy * pixelSize();
+    const x = gx * pixelSize(), y = size.height - 1 - gy * pixelSize();
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, x, y });
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, x, y });
   }
   const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, 1], ArrowDown: [0, -1] };
 
-  canvas.addEventListener('focus', () => { if (canvas.matches(':focus-visible')) moveCursor(0, 0); });
-  canvas.addEventListener('blur', () => { cursorBox.hidden = true; });
+  area.addEventListener('focusin', (event) => {
+    if (onCanvas(event) && layout.canvas.matches(':focus-visible')) moveCursor(0, 0);
+  });
+  area.addEventListener('focusout', (event) => { if (onCanvas(event)) cursorBox.hidden = true; });
 
-  canvas.addEventListener('keydown', (event) => {
-    if (event.ctrlKey || event.metaKey || event.altKey) return;
+  area.addEventListener('keydown', (event) => {
+    if (!onCanvas(event) || event.ctrlKey || event.metaKey || event.altKey) return;
     const arrow = ARROWS[event.key];
     if (arrow) {
       event.preventDefault();

@@ -114,6 +114,9 @@ export function createEditor({ changed, typing }) {
     },
     saved() { edited = false; },
 
+    // Whether the editor shows the whole of text, as it is.
+    shows(text) { return area.value === text; },
+
     // Marks a record of the text replayed, when the editor shows that text.
     mark(replayed, lineNumber) {
       const record = area.value === replayed ? lineOf(replayed, lineNumber) : null;

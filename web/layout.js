@@ -1,21 +1,24 @@
 // The drawing area: the canvas at the window's size, which the user resizes
-// by the area's corner as a window is resized. On a narrow screen (a phone)
-// a canvas wider than the room is shown smaller to fit, its own pixels
-// unchanged, so that no finger has to scroll it sideways.
+// by the area's corner as a window is resized. The worker paints the
+// canvas; this thread only places and sizes it. On a narrow screen (a
+// phone) a canvas wider than the room is shown smaller to fit, its own
+// pixels unchanged, so that no finger has to scroll it sideways.
 const NARROW = matchMedia('(max-width: 800px)');
 const SETTLE_MS = 100;
 
-export function createLayout({ canvas, area, scroller, resized }) {
+export function createLayout({ area, scroller, resized }) {
+  const size = { width: 640, height: 480 };
+  let canvas = document.getElementById('canvas');
   let fitted = false;
   let timer = null;
 
   function fit() {
     const border = area.offsetWidth - area.clientWidth;
     const room = scroller.clientWidth - border;
-    const scale = NARROW.matches && canvas.width > room && room > 0 ? room / canvas.width : 1;
+    const scale = NARROW.matches && size.width > room && room > 0 ? room / size.width : 1;
     fitted = scale < 1;
     area.classList.toggle('fitted', fitted);
-    const width = `${canvas.width * scale}px`, height = `${canvas.height * scale}px`;
+    const width = `${size.width * scale}px`, height = `${size.height * scale}px`;
     Object.assign(canvas.style, { width, height });
     Object.assign(area.style, { width, height });
   }
@@ -26,9 +29,8 @@ export function createLayout({ canvas, area, scroller, resized }) {
     timer = setTimeout(() => {
       if (fitted) return;
       const width = Math.max(1, Math.floor(area.clientWidth)), height = Math.max(1, Math.floor(area.clientHeight));
-      if (width === canvas.width && height === canvas.height) return;
-      canvas.width = width;
-      canvas.height = height;
+      if (width === size.width && height === size.height) return;
+      Object.assign(size, { width, height });
       fit();
       resized(width, height);
     }, SETTLE_MS);
@@ -36,11 +38,23 @@ export function createLayout({ canvas, area, scroller, resized }) {
   addEventListener('resize', fit);
 
   return {
+    size,
+    get canvas() { return canvas; },
+    // The canvas's size in grid pixels' screen pixels, as the window's.
     setSize(width, height) {
-      canvas.width = width;
-      canvas.height = height;
+      Object.assign(size, { width, height });
       fit();
     },
-    fit,
+    // A fresh canvas for a fresh worker (one can hand its drawing to only
+    // one); focus stays on it.
+    renew() {
+      const fresh = canvas.cloneNode(false);
+      const focused = document.activeElement === canvas;
+      canvas.replaceWith(fresh);
+      canvas = fresh;
+      fit();
+      if (focused) canvas.focus({ preventScroll: true });
+      return canvas.transferControlToOffscreen();
+    },
   };
 }

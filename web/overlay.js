@@ -1,11 +1,12 @@
 // Layers above the canvas (the plot marker, the keyboard cursor): outlines
 // of grid pixels, never a change of the canvas's own pixels.
-export function outline(element, canvas, x, y, pixelSize) {
-  const scale = canvas.clientWidth / canvas.width, size = pixelSize * scale;
+export function outline(element, layout, x, y, pixelSize) {
+  const canvas = layout.canvas, size = layout.size;
+  const scale = canvas.clientWidth / size.width, edge = pixelSize * scale;
   Object.assign(element.style, {
     left: `${canvas.offsetLeft + canvas.clientLeft + x * pixelSize * scale}px`,
-    top: `${canvas.offsetTop + canvas.clientTop + (canvas.height - (y + 1) * pixelSize) * scale}px`,
-    width: `${size}px`, height: `${size}px`,
+    top: `${canvas.offsetTop + canvas.clientTop + (size.height - (y + 1) * pixelSize) * scale}px`,
+    width: `${edge}px`, height: `${edge}px`,
   });
   element.hidden = false;
 }

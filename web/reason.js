@@ -1,8 +1,9 @@
 // The Reason panel: why the plot shown was made, in the algorithm's own
-// terms, from the words the program gave for it; and the hover line, which
-// tells when the last action plotted a grid pixel.
-import { lineOf } from './editor.js';
+// terms, from the words the program gives for it when asked; and the hover
+// line, which tells when the last action plotted a grid pixel.
 import { outline } from './overlay.js';
+
+export const MODES = ['Point', 'Line', 'Circle', 'Polyline', 'Rectangle', 'Fill', 'Airbrush'];
 
 // The trace's tool word ("line") names the tool as its button does ("Line").
 export const toolTitle = (word) => word.charAt(0).toUpperCase() + word.slice(1);
@@ -33,10 +34,13 @@ const EXPLAINED = {
   click: (v) => ['Click', `(${v.replace(',', ', ')})`],
 };
 
-const byRecord = (r) => r && r.line && r.line !== '0';
+// Asking for a reason runs the action again in the worker: only once the
+// user has stopped on a plot.
+const ASK_AFTER_MS = 120;
 
-export function createReasonPanel({ canvas, editor }) {
+export function createReasonPanel({ layout, editor, askReason }) {
   const box = document.getElementById('reason-text'), marker = document.getElementById('marker');
+  let timer = null;  // set while a reason is about to be asked for
 
   function entry(term, value) {
     const dt = document.createElement('dt'), dd = document.createElement('dd');
@@ -48,54 +52,61 @@ export function createReasonPanel({ canvas, editor }) {
 
   // The record that made a plot: a button that selects it in the editor,
   // when the editor shows the text that was replayed.
-  function recordEntry(t, r) {
-    const record = lineOf(t.action.descriptor, Number(r.line));
-    const words = `line ${r.line}, column ${r.col}${record ? `: ${record.text.trim().slice(0, 80)}` : ''}`;
-    if (!record || t.action.descriptor !== editor.text()) return entry('Record', words);
+  function recordEntry(t, words, replayed) {
+    const line = Number(words.line);
+    const place = `line ${line}, column ${words.col}${t.reason.record ? `: ${t.reason.record.trim().slice(0, 80)}` : ''}`;
+    if (!editor.shows(replayed)) return entry('Record', place);
     const button = document.createElement('button');
     button.type = 'button';
-    button.textContent = words;
+    button.textContent = place;
     button.title = 'Select this record in the descriptor';
-    button.addEventListener('click', () => editor.select(Number(r.line)));
-    editor.mark(t.action.descriptor, Number(r.line));
+    button.addEventListener('click', () => editor.select(line));
+    editor.mark(replayed, line);
     return entry('Record', button);
   }
 
   return {
-    show(t) {
+    show(t, replayed) {
       editor.clearMark();
+      clearTimeout(timer);
       // Said to a screen reader when stepping or paused, not at every plot
       // of a playback.
       box.setAttribute('aria-live', t.playing ? 'off' : 'polite');
-      if (t.position === 0 || !t.action) {
+      if (t.position === 0 || !t.plot) {
         box.replaceChildren(Object.assign(document.createElement('p'), {
           textContent: t.count ? `Plot 0 of ${t.count}: the canvas before the first plot.` : 'Nothing plotted yet.' }));
         marker.hidden = true;
         return;
       }
-      const i = t.position - 1, p = t.plot(i), r = t.reason(i);
+      const [x, y, r, g, b] = t.plot;
       const list = document.createElement('dl');
-      list.append(...entry('Plot', `${t.position} of ${t.count}`), ...entry('Grid pixel', `(${p.x}, ${p.y})`),
-                  ...entry('Colour', `${p.r}, ${p.g}, ${p.b} (8-bit levels)`));
-      list.append(...(byRecord(r) ? recordEntry(t, r) : entry('Caused by', t.action.action)));
-      if (r) {
-        list.append(...entry('Tool', toolTitle(r.tool)));
-        for (const [key, value] of Object.entries(r))
-          if (EXPLAINED[key]) list.append(...entry(...EXPLAINED[key](value, r)));
-      } else {
-        list.append(...entry('Why', 'not kept: the action made too many plots'));
+      list.append(...entry('Plot shown', `${t.position} of ${t.count}`), ...entry('Grid pixel', `(${x}, ${y})`),
+                  ...entry('Colour', `${r}, ${g}, ${b} (8-bit levels)`));
+      timer = null;
+      const known = t.reason && t.reason.k === t.position ? t.reason.words : null;
+      if (known) {
+        list.append(...(Number(known.line) > 0 ? recordEntry(t, known, replayed) : entry('Caused by', t.action)));
+        list.append(...entry('Tool', toolTitle(known.tool)));
+        for (const [key, value] of Object.entries(known))
+          if (EXPLAINED[key]) list.append(...entry(...EXPLAINED[key](value, known)));
+      } else if (!t.playing) {
+        const k = t.position;
+        timer = setTimeout(() => {
+          timer = null;
+          askReason(k);
+        }, ASK_AFTER_MS);
       }
       box.replaceChildren(list);
-      outline(marker, canvas, p.x, p.y, t.pixelSize);
+      outline(marker, layout, x, y, t.pixelSize);
     },
 
-    // The hover line's words for a grid pixel.
-    hoverText(t, gx, gy) {
-      const i = t.lastPlotAt(gx, gy);
-      if (i < 0) return `(${gx}, ${gy}): not plotted by the last action`;
-      const r = t.reason(i);
-      const by = byRecord(r) ? `record at line ${r.line}, column ${r.col}` : t.action.action;
-      return `(${gx}, ${gy}): last plotted at plot ${i + 1} of ${t.count}, by ${by}` + (r ? ` (${toolTitle(r.tool)})` : '');
+    get asking() { return timer !== null; },
+
+    // The hover line's words for the worker's answer about a grid pixel.
+    hoverText(h) {
+      if (h.i < 0) return `(${h.gx}, ${h.gy}): not plotted by the last action`;
+      const by = h.line > 0 ? `record at line ${h.line}, column ${h.column}` : h.action;
+      return `(${h.gx}, ${h.gy}): last plotted at plot ${h.i + 1} of ${h.count}, by ${by} (${MODES[h.mode]})`;
     },
   };
 }

@@ -6,19 +6,19 @@ const PARTNERS = {
   'step-back': 'step-forward', 'step-forward': 'step-back',
 };
 
-export function createTimelineControls({ timeline, canvas }) {
+export function createTimelineControls({ timeline, layout }) {
   const $ = (id) => document.getElementById(id);
   const slider = $('plot');
 
-  function stepTo(k) { timeline.pause(); timeline.seek(k); }
+  const stepTo = (k) => timeline.seek(k);
   $('to-start').addEventListener('click', () => stepTo(0));
-  $('step-back').addEventListener('click', () => stepTo(timeline.position - 1));
-  $('step-forward').addEventListener('click', () => stepTo(timeline.position + 1));
+  $('step-back').addEventListener('click', () => stepTo(timeline.target - 1));
+  $('step-forward').addEventListener('click', () => stepTo(timeline.target + 1));
   $('to-end').addEventListener('click', () => stepTo(timeline.count));
   $('play').addEventListener('click', () => timeline.play());
   $('pause').addEventListener('click', () => timeline.pause());
   slider.addEventListener('input', () => stepTo(Number(slider.value)));
-  $('speed').addEventListener('change', () => { timeline.speed = Number($('speed').value); });
+  $('speed').addEventListener('change', () => timeline.setSpeed(Number($('speed').value)));
 
   // Focus on a button that has just been disabled goes to its partner, or
   // to the canvas when the partner is disabled too.
@@ -26,12 +26,12 @@ export function createTimelineControls({ timeline, canvas }) {
     const focused = document.activeElement;
     if (!focused || !focused.disabled) return;
     const partner = PARTNERS[focused.id] && $(PARTNERS[focused.id]);
-    (partner && !partner.disabled ? partner : canvas).focus();
+    (partner && !partner.disabled ? partner : layout.canvas).focus();
   }
 
   return {
     keys: {
-      ',': () => stepTo(timeline.position - 1), '.': () => stepTo(timeline.position + 1),
+      ',': () => stepTo(timeline.target - 1), '.': () => stepTo(timeline.target + 1),
       Home: () => stepTo(0), End: () => stepTo(timeline.count),
       ' ': () => (timeline.playing ? timeline.pause() : timeline.play()),
     },

@@ -1,43 +1,86 @@
-// Runs the program, compiled to WebAssembly, off the page's thread: a long
-// fill or a hostile descriptor keeps this worker busy, never the page. The
-// page sends one action at a time and gets back what it did.
-importScripts('quorl.js');
+// Runs the program, compiled to WebAssembly, off the page's thread, and
+// paints the canvas from it: the page's thread only shows. A long fill or a
+// hostile descriptor keeps this worker busy, never the page. The last
+// action's plots stay here; the page moves through them by number, and the
+// worker plays them back at the window's pace.
+importScripts('quorl.js', 'worker-paint.js');
 
 let program = null;
 const ready = createQuorl().then((module) => { program = module; });
 
-function text(pointer) { return program.UTF8ToString(pointer); }
-
-// What an action left: the canvas, its plots in order, the console text, the
-// state shown beside the canvas and the recording.
-function result(id, milliseconds) {
-  const width = program._quorl_width(), height = program._quorl_height();
-  const pixels = program.HEAPU8.slice(program._quorl_pixels(), program._quorl_pixels() + width * height * 3);
-  const count = program._quorl_plot_count();
-  const plots = program.HEAPU8.slice(program._quorl_plots(), program._quorl_plots() + count * 12);
-  return {
-    id, width, height, pixels, plots, plotsCut: program._quorl_plots_cut() !== 0, milliseconds,
-    messages: text(program._quorl_messages()),
-    reasons: text(program._quorl_reasons()),
-    action: text(program._quorl_action()),
-    state: text(program._quorl_state()),
-    recording: text(program._quorl_recording()),
-  };
-}
+// Pointers past 2 GiB come back negative from a 32-bit call.
+const pointer = (p) => p >>> 0;
+const text = (p) => program.UTF8ToString(pointer(p));
+const numbers = (p) => text(p).split(' ').map(Number);
 
 // Text goes to the program as UTF-8 bytes with their length, not as a C
 // string: a NUL in it is a byte of the descriptor, as in a file.
 const encoder = new TextEncoder();
 function withBytes(value, use) {
   const bytes = encoder.encode(value);
-  const pointer = program._malloc(bytes.length + 1);
-  program.HEAPU8.set(bytes, pointer);
-  try { return use(pointer, bytes.length); } finally { program._free(pointer); }
+  const at = pointer(program._malloc(bytes.length + 1));
+  program.HEAPU8.set(bytes, at);
+  try { return use(at, bytes.length); } finally { program._free(at); }
 }
 
-const actions = {
+function state() {
+  const [mode, colour, pixelSize, delay] = numbers(program._quorl_state());
+  return { mode, colour, pixelSize, delay: delay === 1 };
+}
+
+// Where the timeline stands: plots shown, of how many, and the last shown.
+function position() {
+  const shown = program._quorl_shown(), count = program._quorl_plot_count();
+  const plot = shown > 0 ? text(program._quorl_plot(shown - 1)) : '';
+  return { shown, count, playing: playback.playing, plot: plot ? plot.split(' ').map(Number) : null };
+}
+
+// Moves the canvas to after k plots and paints what changed.
+function show(k) {
+  const moved = program._quorl_show(k) === 1;
+  paintChanged(program);
+  return moved;
+}
+
+// ---- Playback at the window's pace ---------------------------------------------
+
+const playback = { playing: false, delayedOnly: false, speed: 1, due: 0, timer: 0 };
+
+function play(delayedOnly) {
+  if (program._quorl_shown() >= program._quorl_plot_count()) show(0);
+  Object.assign(playback, { playing: true, delayedOnly, due: performance.now() });
+  if (!playback.timer) playback.timer = setTimeout(tick, 0);
+}
+
+function pause() {
+  playback.playing = false;
+  clearTimeout(playback.timer);
+  playback.timer = 0;
+}
+
+// Shows every plot that is due: one a pace, or with delayedOnly, one a pace
+// of those the window waits after and the others at once.
+function tick() {
+  playback.timer = 0;
+  if (!playback.playing) return;
+  const count = program._quorl_plot_count(), now = performance.now();
+  const pace = (state().pixelSize === 8 ? 50 : 5) / playback.speed;
+  let k = program._quorl_shown();
+  while (k < count && playback.due <= now) {
+    k = (playback.delayedOnly ? Math.min(program._quorl_next_delayed(k), count - 1) : k) + 1;
+    playback.due += pace;
+  }
+  show(k);
+  if (k >= count) playback.playing = false;
+  postMessage({ type: 'position', ...position() });
+  if (playback.playing) playback.timer = setTimeout(tick, 16);
+}
+
+// ---- Messages from the page -------------------------------------------------------
+
+const ACTIONS = {
   start: (m) => {
-    withBytes(m.descriptor, (p, length) => program._quorl_set_descriptor(p, length));
+    if (m.descriptor !== undefined) withBytes(m.descriptor, (at, length) => program._quorl_set_descriptor(at, length));
     program._quorl_start(m.width, m.height, m.pixelSize, m.delay ? 1 : 0);
   },
   reshape: (m) => program._quorl_reshape(m.width, m.height),
@@ -47,20 +90,65 @@ const actions = {
   motion: (m) => program._quorl_motion(m.x, m.y),
 };
 
+// An action: it is drawn, and with the delay on its plots are played at the
+// window's pace from the canvas before it.
+function act(m) {
+  pause();
+  const started = performance.now();
+  ACTIONS[m.type](m);
+  const milliseconds = performance.now() - started;
+  const now = state();
+  const count = program._quorl_plot_count();
+  paintChanged(program);
+  if (now.delay && program._quorl_next_delayed(0) < count) play(true);
+  return {
+    type: 'done', milliseconds, state: now, changed: program._quorl_changed() === 1,
+    messages: text(program._quorl_messages()), action: text(program._quorl_action()), ...position(),
+  };
+}
+
+// Why plot k was made, with the record that made it.
+function reason(k) {
+  const words = text(program._quorl_reason(k));
+  paintChanged(program);
+  const fields = Object.fromEntries(words.split(' ').filter(Boolean).map((word) => {
+    const equals = word.indexOf('=');
+    return [word.slice(0, equals), word.slice(equals + 1)];
+  }));
+  const line = Number(fields.line || 0);
+  return { k, words: fields, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', ...position() };
+}
+
+function hover(m) {
+  const [i, line, column, mode] = numbers(program._quorl_last_plot_at(m.gx, m.gy));
+  return { gx: m.gx, gy: m.gy, i, line, column, mode, count: program._quorl_plot_count(),
+           action: text(program._quorl_action()) };
+}
+
+const ASKED = {
+  canvas: (m) => { takeCanvas(m.canvas); paintAll(program); return {}; },
+  check: (m) => ({ findings: text(program._quorl_check(m.width, m.height, m.pixelSize, 1000)) }),
+  seek: (m) => { pause(); show(m.k); return position(); },
+  play: () => { play(false); return position(); },
+  pause: () => { pause(); return position(); },
+  speed: (m) => { playback.speed = m.speed; return {}; },
+  reason: (m) => reason(m.k),
+  hover,
+  recording: () => ({ text: text(program._quorl_recording()) }),
+  pixels: () => canvasPixels(),
+  png: async () => {
+    pause();
+    show(program._quorl_plot_count());
+    return { blob: await canvasPng(), ...position() };
+  },
+};
+
 onmessage = async (event) => {
   const m = event.data;
   await ready;
   try {
-    if (m.type === 'check') {
-      const found = withBytes(m.text, (p, length) =>
-        text(program._quorl_check(p, length, m.width, m.height, m.pixelSize, 1000)));
-      postMessage({ id: m.id, type: 'findings', findings: found });
-      return;
-    }
-    const started = performance.now();
-    actions[m.type](m);
-    const r = result(m.id, performance.now() - started);
-    postMessage(r, [r.pixels.buffer, r.plots.buffer]);
+    const answer = ACTIONS[m.type] ? act(m) : await ASKED[m.type](m);
+    postMessage({ type: m.type, ...answer, id: m.id }, answer.transfer || []);
   } catch (error) {
     postMessage({ id: m.id, type: 'failed', error: String(error && error.message || error) });
   }

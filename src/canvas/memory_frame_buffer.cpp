@@ -29,6 +29,7 @@ static Rgb8 stored(Color color) {
 }
 
 void setPixel(int x, int y, Color color) {
+    if (fb.frozen) return;
     // A point of even size centred on a pixel corner covers the square of
     // pointSize screen pixels around that corner: the grid pixel's block.
     const long long left = samplePoint(x) - fb.pointSize / 2;
@@ -38,6 +39,7 @@ void setPixel(int x, int y, Color color) {
     if (x0 >= x1 || y0 >= y1) return;  // wholly outside: neither drawn nor waited for
     const Rgb8 value = stored(color);
     Rgb8* row = fb.pixels.data() + y0 * fb.width;
+    fb.replaced = row[x0];
     for (long long sy = y0; sy < y1; ++sy, row += fb.width) std::fill(row + x0, row + x1, value);
     if (fb.onPlot) fb.onPlot(x, y, color);
     waitPixelDelay();
@@ -62,13 +64,17 @@ bool pixelHasColor(int x, int y, Color color) {
         lastStored = quantize(color);
         lastReadable = readBack(lastStored) == color;
     }
+    if (fb.frozen) return false;
     const long long sx = samplePoint(x);
     const long long sy = samplePoint(y);
     if (!insideWindow(sx, sy)) return color == WHITE;
     return lastReadable && fb.pixels[static_cast<size_t>(sy) * fb.width + static_cast<size_t>(sx)] == lastStored;
 }
 
-void clearCanvas() { std::fill(fb.pixels.begin(), fb.pixels.end(), Rgb8{255, 255, 255}); }
+void clearCanvas() {
+    std::fill(fb.pixels.begin(), fb.pixels.end(), Rgb8{255, 255, 255});
+    ++fb.clears;
+}
 
 void setPointSize(int size) { fb.pointSize = size; }
 
@@ -76,4 +82,5 @@ void resizeCanvas(int width, int height) {
     fb.width = std::max(0, width);
     fb.height = std::max(0, height);
     fb.pixels.assign(static_cast<size_t>(fb.width) * fb.height, Rgb8{255, 255, 255});
+    ++fb.clears;
 }

@@ -19,6 +19,15 @@ struct MemoryFrameBuffer {
     std::vector<Rgb8> pixels = std::vector<Rgb8>(640 * 480, Rgb8{255, 255, 255});
     // Told of every grid pixel drawn, in order (tests, plotting traces).
     std::function<void(int x, int y, Color color)> onPlot;
+    // What the last plot drew over: the value its block held before (the
+    // block's first pixel in the window; a block is always of one colour).
+    Rgb8 replaced{255, 255, 255};
+    // How many times the whole canvas was cleared or made anew.
+    unsigned long clears = 0;
+    // Set when an action is run again only as far as one of its plots: from
+    // then on nothing is drawn and no pixel matches, so that whatever the
+    // tool was doing runs out at once, drawing nothing more.
+    bool frozen = false;
 };
 
 extern MemoryFrameBuffer memoryFrameBuffer;

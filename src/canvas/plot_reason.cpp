@@ -1,6 +1,7 @@
 #include "canvas/plot_reason.h"
 
 ReasonListener reasonListener = nullptr;
+bool reasonTracking = false;
 static std::string context;
 
 void setReasonListener(ReasonListener listener) { reasonListener = listener; }

@@ -12,6 +12,14 @@ extern ReasonListener reasonListener;
 void setReasonListener(ReasonListener listener);
 inline bool reasonsWanted() { return reasonListener != nullptr; }
 
+// What the words of a later plot depend on (a rectangle's row, a fill's last
+// pushes) is kept while someone listens, or may listen before the shape is
+// done: the page runs an action again and listens from one plot on only,
+// and that plot's words must be those of a run listened to throughout.
+extern bool reasonTracking;
+inline void setReasonTracking(bool on) { reasonTracking = on; }
+inline bool reasonsTracked() { return reasonTracking || reasonsWanted(); }
+
 // A shape drawn with another tool's algorithm (a rectangle's rows, a
 // polyline's segments) names itself here; the inner tool's words follow.
 // Empty again when the shape is done.

@@ -33,6 +33,9 @@ struct Recording {
 };
 
 Recording recording;
+bool held = false;
+
+bool recordingNow() { return recording.active && !held; }
 
 // The first failure ends the recording, said once; the canvas matters more
 // than its copy, so the window carries on.
@@ -141,9 +144,11 @@ void stopRecording() {
     recording = Recording{};
 }
 
+void holdRecording(bool hold) { held = hold; }
+
 void pressKey(unsigned char key) {
     keyboard(key, 0, 0);
-    if (!recording.active) return;
+    if (!recordingNow()) return;
     // Colours are written with the next record that draws.
     switch (key >= 'A' && key <= 'Z' ? key - 'A' + 'a' : key) {
         case 'x':
@@ -162,22 +167,22 @@ void pressKey(unsigned char key) {
 void click(int x, int y) {
     const ProgramState before = programState;
     handleClick(x, y);
-    if (recording.active) recordClick(before, x, y);
+    if (recordingNow()) recordClick(before, x, y);
 }
 
 void drag(int x, int y) {
     handleDrag(x, y);
-    if (recording.active && programState.drawMode == MODE_AIRBRUSH) recordClick(programState, x, y);
+    if (recordingNow() && programState.drawMode == MODE_AIRBRUSH) recordClick(programState, x, y);
 }
 
 void canvasCleared() {
-    if (!recording.active) return;
+    if (!recordingNow()) return;
     recording.toRedraw += recording.text.substr(recording.byHand);
     restart();
 }
 
 std::string drawnByHandToRedraw() {
-    if (!recording.active) return "";
+    if (!recordingNow()) return "";
     recording.byHand = recording.text.size();
     std::string records;
     records.swap(recording.toRedraw);

@@ -37,3 +37,8 @@ bool startRecording(const std::string& path, std::string& error);
 
 // Ends the recording; the file keeps what it holds.
 void stopRecording();
+
+// While held, nothing is recorded and nothing cleared changes the recording:
+// the page runs an action again to learn why a plot was made, and that is
+// no action of the user's.
+void holdRecording(bool held);

@@ -52,9 +52,9 @@ void handleClick(int x, int y) {
             s.anchorPending = false;
             break;
         case MODE_POLYLINE:
-            if (reasonsWanted()) setReasonContext("tool=polyline");
+            if (reasonsTracked()) setReasonContext("tool=polyline");
             if (pending) drawLine(s.anchorX, s.anchorY, x, y);
-            if (reasonsWanted()) setReasonContext("");
+            if (reasonsTracked()) setReasonContext("");
             setAnchor(x, y);
             break;
         case MODE_RECTANGLE:

@@ -75,6 +75,6 @@ void floodFill(int x, int y) {
             if (py > 0 && pixelHasColor(i, py - 1, seed)) stack.emplace_back(i, py - 1);
             if (py < s.gridRows - 1 && pixelHasColor(i, py + 1, seed)) stack.emplace_back(i, py + 1);
         }
-        if (reasonsWanted()) lastPushed.assign(stack.begin() + static_cast<std::ptrdiff_t>(before), stack.end());
+        if (reasonsTracked()) lastPushed.assign(stack.begin() + static_cast<std::ptrdiff_t>(before), stack.end());
     }
 }

@@ -16,8 +16,8 @@ void fillRectangle(int x0, int y0, int x1, int y1) {
     const long long top = std::min(visibleRows() - 1, static_cast<long long>(y1));
     if (left > right) return;
     for (long long y = bottom; y <= top; ++y) {
-        if (reasonsWanted()) setReasonContext("tool=rectangle" + reasonWord("row", y));
+        if (reasonsTracked()) setReasonContext("tool=rectangle" + reasonWord("row", y));
         drawLine(static_cast<int>(left), static_cast<int>(y), static_cast<int>(right), static_cast<int>(y));
     }
-    if (reasonsWanted()) setReasonContext("");
+    if (reasonsTracked()) setReasonContext("");
 }

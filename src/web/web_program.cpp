@@ -1,13 +1,14 @@
 // The program as the web page drives it, from its worker: the window's
 // state, keys, tools, player, checker and recorder on the in-memory canvas.
-// Each call is one action; the plots it made wait in a log that the page
-// plays back at the window's pace when the delay is on.
+// Each call is one action. Its plots are logged (web_timeline.cpp) so that
+// the page can step through them; why a plot was made is found out only
+// when the page asks, by running the action again from the state before it
+// and listening at that plot alone.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
@@ -20,72 +21,49 @@
 #include "replay/replay.h"
 #include "state/console.h"
 #include "state/program_state.h"
+#include "web/web_timeline.h"
 
 // Q ends a replay, as in the renderer; there is no process to end.
 void quitProgram() { programState.quitRequested = true; }
 
 namespace {
 
-// One plot as the page reads it: 12 bytes.
-struct Plot {
-    std::int32_t x, y;
-    std::uint8_t r, g, b;
-    std::uint8_t delayed;  // the window would wait after it
+// An action, kept to be run again.
+struct Action {
+    enum Kind { START, RESHAPE, PIXEL_SIZE, KEY, MOUSE, MOTION } kind = START;
+    int a = 0, b = 0, c = 0, d = 0;
 };
 
-// Past this many plots an action is shown at once: the log would cost more
-// memory than the picture is worth. Reasons, being longer, stop sooner.
-constexpr size_t MOST_PLOTS_LOGGED = 2000000;
-constexpr size_t MOST_REASONS_KEPT = 300000;
-
-std::vector<Plot> plots;
-bool plotsCut = false;
-std::string reasons;     // a line per plot while they are kept: where it came from, then why
-std::string reason;      // the tools' words for the next plot
-std::string action;      // what the user did, for plots that no record made
-std::string messages;    // the console text of the action
-std::string descriptor;  // the editor's text, replayed at every redisplay
-std::string text;        // the last text handed to the page
-
-void keepReason(const std::string& words) { reason = words; }
-
-void logPlot(int x, int y, Color color) {
-    if (plots.size() >= MOST_PLOTS_LOGGED) {
-        plotsCut = true;
-        return;
-    }
-    const Rgb8 level = quantize(color);
-    plots.push_back(Plot{x, y, level.r, level.g, level.b, 0});
-    if (plots.size() > MOST_REASONS_KEPT) {
-        setReasonListener(nullptr);  // the tools build no more words this action
-        return;
-    }
-    if (programState.replayingDescriptor) {
-        const RecordPosition record = playingRecord();
-        reasons += "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
-    }
-    reasons += reason + "\n";
-}
+Action last;
+ProgramState before, after;  // around the last action
+std::string what;            // what the user did, for plots no record made
+std::string messages;        // the console text of the action
+std::string descriptor;      // the editor's text, replayed at every redisplay
+std::string text;            // the last text handed to the page
+unsigned long clearsSeen = 0;
+bool logging = false;        // the plots are the user's, not a run again
 
 void keepMessage(const std::string& message) { messages += message; }
+void dropMessage(const std::string&) {}
 
-// A new action: its plots, reasons and messages start empty.
-void begin(std::string what) {
-    plots.clear();
-    plotsCut = false;
-    reasons.clear();
-    action = std::move(what);
-    setReasonListener(keepReason);
-    messages.clear();
-    programState.quitRequested = false;
+void logThisPlot(int x, int y, Color color) {
+    if (memoryFrameBuffer.clears != clearsSeen) {
+        clearsSeen = memoryFrameBuffer.clears;
+        if (plotCount() > 0) logCleared();
+    }
+    const RecordPosition record = programState.replayingDescriptor ? playingRecord() : RecordPosition{};
+    const RecordPlace place = plotCount() > 0 ? recordOfPlot(plotCount() - 1) : RecordPlace{-1, -1, -1};
+    if (place.line != record.line || place.column != record.column)
+        logRecordBegun(record.line, record.column, programState.drawMode);
+    logPlot(x, y, quantize(color), memoryFrameBuffer.replaced);
 }
-
-std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 const char* hand(std::string value) {
     text = std::move(value);
     return text.c_str();
 }
+
+std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // The window's redisplay, with the editor's text for the file.
 void replayDescriptor() {
@@ -99,78 +77,242 @@ void replayDescriptor() {
     std::fclose(file);
 }
 
+void perform(const Action& act) {
+    switch (act.kind) {
+        case Action::START:
+            startProgram(act.a, act.b, act.c);
+            programState.delayEnabled = act.d != 0;
+            replayDescriptor();
+            break;
+        case Action::RESHAPE:  // GLUT's resize, then the redisplay that follows it
+            reshape(act.a, act.b);
+            replayDescriptor();
+            break;
+        case Action::PIXEL_SIZE:
+            // The key B, which clears, then the redisplay a resize would
+            // bring, so the descriptor is drawn at the new size.
+            if (act.a != programState.pixelSize) pressKey('b');
+            replayDescriptor();
+            break;
+        case Action::KEY: pressKey(static_cast<unsigned char>(act.a)); break;
+        case Action::MOUSE: mouse(act.a, act.b, act.c, act.d); break;
+        case Action::MOTION: motion(act.a, act.b); break;
+    }
+}
+
+// Whether the action starts from a cleared canvas, so that running it again
+// needs nothing of the canvas before it.
+bool clearsFirst(const Action& act) {
+    return act.kind == Action::START || act.kind == Action::RESHAPE || act.kind == Action::PIXEL_SIZE;
+}
+
+bool changedByLast = false;  // the last action changed the canvas (a clear counts, whatever was on it)
+
+void run(const Action& act, std::string description) {
+    showPlots(plotCount());  // the canvas as the last action left it
+    const Action lastBefore = last;
+    const ProgramState beforeLast = before;
+    const std::string whatLast = what;
+    last = act;
+    what = std::move(description);
+    messages.clear();
+    programState.quitRequested = false;
+    before = programState;
+    startLog();
+    const unsigned long clearsBefore = clearsSeen = memoryFrameBuffer.clears;
+    setConsoleSink(keepMessage);
+    memoryFrameBuffer.onPlot = logThisPlot;
+    logging = true;
+    perform(act);
+    logging = false;
+    memoryFrameBuffer.onPlot = nullptr;
+    const bool cleared = memoryFrameBuffer.clears != clearsBefore;
+    if (cleared) markAllChanged();
+    changedByLast = cleared || anyChanged();
+    if (plotCount() == 0 && !cleared) {  // nothing to step through: the last action's plots stay
+        keepPreviousLog();
+        last = lastBefore;
+        before = beforeLast;
+        what = whatLast;
+    }
+    after = programState;
+}
+
+// Running the last action again, as far as one plot.
+struct Rerun {
+    long long target = 0;  // the plot, from 1
+    long long seen = 0;
+    std::string words;     // its reason
+    bool reached = false;
+};
+Rerun rerun;
+
+void hearReason(const std::string& words) { rerun.words = words; }
+
+void countPlot(int, int, Color) {
+    ++rerun.seen;
+    if (rerun.seen == rerun.target - 1) setReasonListener(hearReason);  // the target explains itself next
+    if (rerun.seen < rerun.target) return;
+    if (programState.replayingDescriptor) {
+        const RecordPosition record = playingRecord();
+        rerun.words = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " " +
+                      rerun.words;
+    }
+    rerun.reached = true;
+    setReasonListener(nullptr);
+    memoryFrameBuffer.frozen = true;        // whatever the tool still does draws nothing
+    programState.quitRequested = true;      // and a replay reads no further
+}
+
+// Brings the canvas to after k plots by running the action again from the
+// state before it; the reason of plot k is heard on the way. False when the
+// canvas before the action cannot be had again.
+bool runAgainTo(long long k) {
+    if (!clearsFirst(last) && !showPlots(0)) return false;
+    rerun = Rerun{};
+    rerun.target = k;
+    programState = before;
+    setConsoleSink(dropMessage);
+    holdRecording(true);
+    setReasonTracking(true);
+    memoryFrameBuffer.onPlot = countPlot;
+    if (k == 1) setReasonListener(hearReason);
+    if (k == 0) memoryFrameBuffer.frozen = true;
+    perform(last);
+    memoryFrameBuffer.onPlot = nullptr;
+    memoryFrameBuffer.frozen = false;
+    setReasonListener(nullptr);
+    setReasonTracking(false);
+    holdRecording(false);
+    setConsoleSink(keepMessage);
+    programState = after;
+    setShownCount(k);
+    return true;
+}
+
 }  // namespace
 
 // The delay becomes a mark on the plot: the page waits, never the program.
 void waitPixelDelay() {
-    if (!programState.delayEnabled || programState.replayingDescriptor || plots.empty()) return;
-    plots.back().delayed = 1;
+    if (logging && programState.delayEnabled && !programState.replayingDescriptor) markLastDelayed();
 }
 
 extern "C" {
 
-// The program anew in a window of the given size and pixel size, its
-// descriptor replayed as at its first redisplay.
-EMSCRIPTEN_KEEPALIVE void quorl_start(int width, int height, int pixelSize, int delay) {
-    begin("the descriptor's replay");
-    setConsoleSink(keepMessage);
-    memoryFrameBuffer.onPlot = logPlot;
-    startProgram(width, height, pixelSize);
-    programState.delayEnabled = delay != 0;
-    std::string ignored;
-    stopRecording();
-    startRecording("", ignored);
-    replayDescriptor();
-}
-
 // The descriptor to replay at every redisplay, as bytes: a NUL or a
-// byte-order mark in it is read as the renderer reads it from a file. The
-// page starts the program anew with it.
+// byte-order mark in it is read as the renderer reads it from a file.
 EMSCRIPTEN_KEEPALIVE void quorl_set_descriptor(const char* bytes, int length) {
     descriptor.assign(bytes, static_cast<size_t>(length > 0 ? length : 0));
 }
 
-// GLUT's resize, then the redisplay that follows it.
-EMSCRIPTEN_KEEPALIVE void quorl_reshape(int width, int height) {
-    begin("the descriptor's replay after a resize");
-    reshape(width, height);
-    replayDescriptor();
+// The program anew in a window of the given size and pixel size, its
+// descriptor replayed as at its first redisplay.
+EMSCRIPTEN_KEEPALIVE void quorl_start(int width, int height, int pixelSize, int delay) {
+    std::string ignored;
+    stopRecording();
+    startRecording("", ignored);
+    run(Action{Action::START, width, height, pixelSize, delay}, "the descriptor's replay");
 }
 
-// The page's pixel-size control: the key B, which clears, then the
-// redisplay a resize would bring, so the descriptor is drawn at the new size.
+EMSCRIPTEN_KEEPALIVE void quorl_reshape(int width, int height) {
+    run(Action{Action::RESHAPE, width, height}, "the descriptor's replay after a resize");
+}
+
 EMSCRIPTEN_KEEPALIVE void quorl_pixel_size(int size) {
-    begin("the descriptor's replay at pixel size " + std::to_string(size));
-    if (size != programState.pixelSize) pressKey('b');
-    replayDescriptor();
+    run(Action{Action::PIXEL_SIZE, size}, "the descriptor's replay at pixel size " + std::to_string(size));
 }
 
 EMSCRIPTEN_KEEPALIVE void quorl_key(int key) {
-    begin(std::string("the key ") + static_cast<char>(key));
-    pressKey(static_cast<unsigned char>(key));
+    run(Action{Action::KEY, key}, std::string("the key ") + static_cast<char>(key));
 }
 
 // GLUT's mouse and motion callbacks: window coordinates, origin top left.
 EMSCRIPTEN_KEEPALIVE void quorl_mouse(int button, int state, int x, int y) {
-    begin("a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
-    mouse(button, state, x, y);
+    run(Action{Action::MOUSE, button, state, x, y}, "a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
 }
 
 EMSCRIPTEN_KEEPALIVE void quorl_motion(int x, int y) {
-    begin("a drag to grid " + at(gridColumnAt(x), gridRowAt(y)));
-    motion(x, y);
+    run(Action{Action::MOTION, x, y}, "a drag to grid " + at(gridColumnAt(x), gridRowAt(y)));
+}
+
+// The canvas after k plots of the last action: through the log where it
+// reaches, otherwise by running the action again. False when neither can.
+EMSCRIPTEN_KEEPALIVE int quorl_show(double k) {
+    const long long plots = static_cast<long long>(k);
+    if (plots < 0 || plots > plotCount()) return 0;
+    if (showPlots(plots)) return 1;
+    if (!runAgainTo(plots)) return 0;
+    markAllChanged();
+    return 1;
+}
+
+// Why plot k (from 1) was made: the tools' words, after the record's place
+// when a record made it. The canvas is left after k plots.
+EMSCRIPTEN_KEEPALIVE const char* quorl_reason(double k) {
+    const long long plot = static_cast<long long>(k);
+    if (plot < 1 || plot > plotCount()) return hand("");
+    const long long wasShown = shownCount();
+    if (!runAgainTo(plot)) return hand("");
+    if (wasShown != plot) markAllChanged();
+    return hand(rerun.reached ? rerun.words : "");
+}
+
+EMSCRIPTEN_KEEPALIVE double quorl_plot_count() { return static_cast<double>(plotCount()); }
+EMSCRIPTEN_KEEPALIVE double quorl_first_logged() { return static_cast<double>(firstLogged()); }
+EMSCRIPTEN_KEEPALIVE double quorl_shown() { return static_cast<double>(shownCount()); }
+EMSCRIPTEN_KEEPALIVE int quorl_changed() { return changedByLast; }
+EMSCRIPTEN_KEEPALIVE double quorl_next_delayed(double i) { return static_cast<double>(nextDelayed(static_cast<long long>(i))); }
+
+// Plot i (from 0), where the log keeps it: x, y, r, g, b; or nothing.
+EMSCRIPTEN_KEEPALIVE const char* quorl_plot(double i) {
+    const long long index = static_cast<long long>(i) - firstLogged();
+    if (index < 0 || index >= loggedCount()) return hand("");
+    const LoggedPlot& p = loggedPlot(index);
+    return hand(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.drew.r) + " " +
+                std::to_string(p.drew.g) + " " + std::to_string(p.drew.b));
+}
+
+// The last plot at a grid pixel, and what made it: "i line column mode",
+// or "-1" when the log holds none there.
+EMSCRIPTEN_KEEPALIVE const char* quorl_last_plot_at(int x, int y) {
+    const long long i = lastPlotAt(x, y);
+    if (i < 0) return hand("-1");
+    const RecordPlace r = recordOfPlot(i);
+    return hand(std::to_string(i) + " " + std::to_string(r.line) + " " + std::to_string(r.column) + " " +
+                std::to_string(r.mode));
+}
+
+// The place made by the plot i (from 0): "line column mode".
+EMSCRIPTEN_KEEPALIVE const char* quorl_record_of_plot(double i) {
+    const RecordPlace r = recordOfPlot(static_cast<long long>(i));
+    return hand(std::to_string(r.line) + " " + std::to_string(r.column) + " " + std::to_string(r.mode));
+}
+
+// The screen rectangle that changed since the last call: x0 y0 x1 y1.
+EMSCRIPTEN_KEEPALIVE const char* quorl_take_changed() {
+    const ScreenRect r = takeChanged();
+    return hand(std::to_string(r.x0) + " " + std::to_string(r.y0) + " " + std::to_string(r.x1) + " " +
+                std::to_string(r.y1));
 }
 
 EMSCRIPTEN_KEEPALIVE const Rgb8* quorl_pixels() { return memoryFrameBuffer.pixels.data(); }
 EMSCRIPTEN_KEEPALIVE int quorl_width() { return memoryFrameBuffer.width; }
 EMSCRIPTEN_KEEPALIVE int quorl_height() { return memoryFrameBuffer.height; }
-EMSCRIPTEN_KEEPALIVE const Plot* quorl_plots() { return plots.data(); }
-EMSCRIPTEN_KEEPALIVE int quorl_plot_count() { return static_cast<int>(plots.size()); }
-EMSCRIPTEN_KEEPALIVE int quorl_plots_cut() { return plotsCut; }
 EMSCRIPTEN_KEEPALIVE const char* quorl_messages() { return messages.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* quorl_reasons() { return reasons.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* quorl_action() { return action.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* quorl_action() { return what.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* quorl_recording() { return recordedText().c_str(); }
+
+// The line of the descriptor at a line number (from 1), up to 200 bytes.
+EMSCRIPTEN_KEEPALIVE const char* quorl_descriptor_line(double number) {
+    size_t start = 0;
+    for (long long n = 1; n < static_cast<long long>(number); ++n) {
+        start = descriptor.find('\n', start);
+        if (start == std::string::npos) return hand("");
+        ++start;
+    }
+    const size_t end = std::min(descriptor.find('\n', start), descriptor.size());
+    return hand(descriptor.substr(start, std::min<size_t>(end - start, 200)));
+}
 
 // "mode colour pixelSize delay": the mode's number, the first palette digit
 // of the colour, the pixel size and 0 or 1.
@@ -183,13 +325,11 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_state() {
                 (s.delayEnabled ? "1" : "0"));
 }
 
-// The checker's findings for a text of length bytes, one a line, LINE:COLUMN: severity:
-// message, at most limit of them and then how many more there are.
-EMSCRIPTEN_KEEPALIVE const char* quorl_check(const char* bytes, int length, int width, int height, int pixelSize,
-                                              int limit) {
-    std::string source(bytes, static_cast<size_t>(length > 0 ? length : 0));
-    if (source.empty()) return hand("");
-    std::FILE* file = fmemopen(source.data(), source.size(), "r");
+// The checker's findings for the descriptor, one a line, LINE:COLUMN:
+// severity: message, at most limit of them and then how many more there are.
+EMSCRIPTEN_KEEPALIVE const char* quorl_check(int width, int height, int pixelSize, int limit) {
+    if (descriptor.empty()) return hand("");
+    std::FILE* file = fmemopen(descriptor.data(), descriptor.size(), "r");
     if (!file) return hand("");
     std::string found;
     long long shown = 0, hidden = 0;

@@ -67,13 +67,13 @@ export async function canvasAgainst(page, pngUrl) {
   return page.evaluate(async (url) => {
     const blob = await (await fetch(url)).blob();
     const image = await createImageBitmap(blob, { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
-    const canvas = document.getElementById('canvas');
+    const canvas = await window.quorlPixels();
     if (image.width !== canvas.width || image.height !== canvas.height)
       return { count: -1, first: `sizes ${image.width}x${image.height} and ${canvas.width}x${canvas.height}` };
     const other = new OffscreenCanvas(image.width, image.height).getContext('2d');
     other.drawImage(image, 0, 0);
     const expected = other.getImageData(0, 0, image.width, image.height).data;
-    const actual = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const actual = canvas.data;
     let count = 0, first = '';
     for (let i = 0; i < actual.length; i += 4) {
       if (actual[i] === expected[i] && actual[i + 1] === expected[i + 1] && actual[i + 2] === expected[i + 2]) continue;
@@ -154,11 +154,20 @@ export async function paste(page, text) {
   await settled(page);
 }
 
-// The canvas's pixels, as one string to compare.
+// The canvas's pixels as the page shows them (the worker paints it), as
+// one string to compare.
 export function canvasPixels(page) {
-  return page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    return `${canvas.width}x${canvas.height}:` +
-           canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join();
+  return page.evaluate(async () => {
+    const canvas = await window.quorlPixels();
+    return `${canvas.width}x${canvas.height}:${canvas.data.join()}`;
   });
+}
+
+// One pixel of the canvas as shown, RGBA, at window coordinates.
+export function canvasPixel(page, x, y) {
+  return page.evaluate(async (x, y) => {
+    const canvas = await window.quorlPixels();
+    const at = (y * canvas.width + x) * 4;
+    return Array.from(canvas.data.slice(at, at + 4));
+  }, x, y);
 }

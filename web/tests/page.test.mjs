@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
-import { canvasAgainst, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste, renderedPng, renderer, root,
-         scratch, settled, startBrowser, typeInto } from './harness.mjs';
+import { canvasAgainst, canvasPixel, canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste,
+         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -76,19 +76,12 @@ test('a drawing taken into the editor redraws the canvas exactly', async () => {
   await page.keyboard.press('y');
   for (const [x, y] of [[10, 400], [100, 450], [200, 400]]) await clickCanvas(page, x, y);
   await settled(page);
-  await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    window.drawn = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join();
-  });
+  const drawn = await canvasPixels(page);
   await page.click('::-p-aria(Drawing to descriptor)');
   await settled(page);
   const text = await page.$eval('::-p-aria(Descriptor)', (editor) => editor.value);
   assert.match(text, /^QUORL-RECORD 640x480 2\n/);
-  const same = await page.evaluate(() => {
-    const canvas = document.getElementById('canvas');
-    return canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data.join() === window.drawn;
-  });
-  assert.ok(same, text);
+  assert.ok(await canvasPixels(page) === drawn, text);
   await expectCanvasIs(page, text);
   await page.close();
 });
@@ -158,8 +151,7 @@ describe('hostile input', () => {
     assert.equal(await page.evaluate(() => 1 + 1), 2);
     assert.ok(Date.now() - answer < 2000, 'the page did not answer while the fill ran');
     await settled(page, 60000);
-    const corner = await page.evaluate(() => Array.from(document.getElementById('canvas').getContext('2d')
-      .getImageData(3999, 2999, 1, 1).data));
+    const corner = await canvasPixel(page, 3999, 2999);
     assert.deepEqual(corner, [0, 0, 0, 255]);
     console.log(`fill of a 4000x3000 canvas in the page: ${Date.now() - started} ms`);
     await page.close();
@@ -193,8 +185,7 @@ describe('hostile input', () => {
     await page.focus('::-p-aria(Canvas)');
     await clickCanvas(page, 20, 20);
     await settled(page);
-    const pixel = await page.evaluate(() => Array.from(document.getElementById('canvas').getContext('2d')
-      .getImageData(20, 20, 1, 1).data));
+    const pixel = await canvasPixel(page, 20, 20);
     assert.deepEqual(pixel, [0, 0, 0, 255]);  // the fresh program draws
     await page.close();
   });
@@ -227,8 +218,7 @@ test('with the delay on, plots appear at the window\'s pace and To end shows the
   await clickCanvas(page, 0, 400);
   await clickCanvas(page, 599, 400);  // 300 plots
   await page.waitForSelector('::-p-aria(Pause):not([disabled])');
-  const partial = await page.evaluate(() => document.getElementById('canvas').getContext('2d')
-    .getImageData(598, 400, 1, 1).data[0]);
+  const partial = (await canvasPixel(page, 598, 400))[0];
   assert.equal(partial, 255);  // the line's end is not shown yet
   await page.click('::-p-aria(To end)');
   await settled(page);
@@ -272,8 +262,8 @@ describe('the timeline of plots', () => {
   async function expectCanvasAfter(page, text, k) {
     const trace = execFileSync(renderer, ['-', '--trace'], { input: text, encoding: 'utf8' })
       .trim().split('\n').slice(0, k).map((line) => line.split(' ').map(Number));
-    const difference = await page.evaluate((plots) => {
-      const canvas = document.getElementById('canvas');
+    const difference = await page.evaluate(async (plots) => {
+      const canvas = await window.quorlPixels();
       const expected = new OffscreenCanvas(canvas.width, canvas.height).getContext('2d');
       expected.fillStyle = '#fff';
       expected.fillRect(0, 0, canvas.width, canvas.height);
@@ -281,7 +271,7 @@ describe('the timeline of plots', () => {
         expected.fillStyle = `rgb(${r},${g},${b})`;
         expected.fillRect(x * 2, canvas.height - (y + 1) * 2, 2, 2);
       }
-      const a = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const a = canvas.data;
       const e = expected.getImageData(0, 0, canvas.width, canvas.height).data;
       let count = 0;
       for (let i = 0; i < a.length; ++i) if (a[i] !== e[i]) ++count;
@@ -295,14 +285,18 @@ describe('the timeline of plots', () => {
     const text = 'L 0 0 40 20\nC 60 40 10\n';
     await paste(page, text);
     await page.click('::-p-aria(To start)');
+    await settled(page);
     assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
     await expectCanvasAfter(page, text, 0);
     await page.focus('::-p-aria(Canvas)');
     for (let i = 0; i < 50; ++i) await page.keyboard.press('.');
+    await settled(page);
     await page.click('::-p-aria(Step back)');
+    await settled(page);
     assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '49');
     await expectCanvasAfter(page, text, 49);
     await page.click('::-p-aria(To end)');
+    await settled(page);
     await expectCanvasIs(page, text);
     await page.close();
   });
@@ -311,13 +305,17 @@ describe('the timeline of plots', () => {
     const page = await openPage(session);
     await paste(page, 'L 0 0 4 2\n');
     await page.click('::-p-aria(To start)');
+    await settled(page);
     await page.click('::-p-aria(Step forward)');
+    await settled(page);
     await page.click('::-p-aria(Step forward)');
+    await settled(page);
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     for (const expected of ['2 of 5', '(1, 1)', '0, 0, 0', 'line 1, column 1: L 0 0 4 2', 'Line',
                             '0 before this step: a tie at 0, which steps diagonally', 'diagonal', '+ 4', '+ -4'])
       assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
     await page.click('::-p-aria(Step forward)');
+    await settled(page);
     const next = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     assert.ok(next.includes('-4 before this step: below 0, so the straight step'), next);
     await page.close();
@@ -331,12 +329,15 @@ describe('the timeline of plots', () => {
     const selected = () => page.$eval('::-p-aria(Descriptor)', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
     assert.equal(await marked(), '  C 20 20 3');  // at the end: the circle's last point
     await page.click('::-p-aria(To start)');
+    await settled(page);
     await page.click('::-p-aria(Step forward)');
+    await settled(page);
     assert.equal(await marked(), 'L 0 0 4 2');
     assert.equal(await selected(), '');  // marking is not selecting
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     assert.ok(reason.includes('line 2, column 1'), reason);
     await page.click('::-p-aria(line 2, column 1: L 0 0 4 2)');
+    await settled(page);
     assert.equal(await selected(), 'L 0 0 4 2');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'descriptor');
     await page.close();
@@ -351,6 +352,7 @@ describe('the timeline of plots', () => {
     await settled(page);
     const box = await page.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return { x: r.left + c.clientLeft, y: r.top + c.clientTop }; });
     await page.mouse.move(box.x + 4.5, box.y + 478.5);
+    await settled(page);
     const hover = await page.$eval('#hover', (p) => p.textContent);
     assert.equal(hover, '(2, 0): last plotted at plot 3 of 11, by a click at grid (10, 0) (Line)');
     await page.close();

@@ -320,18 +320,24 @@ describe('the keyboard alone', () => {
 
   test('a control that disables itself hands focus to its partner', async () => {
     const page = await openPage(session, `#d=${encodeURIComponent('L 0 0 300 0')}`);
+    // The focus moves once the worker has answered: wait for it, as a
+    // person's next key press would come a moment later.
+    const focusGoesTo = (name) => page.waitForFunction((name) => {
+      const e = document.activeElement;
+      return (e.getAttribute('aria-label') || e.textContent.trim()) === name;
+    }, { timeout: 5000 }, name);
     const press = async (name) => { await page.focus(`::-p-aria(${name})`); await page.keyboard.press('Enter'); };
     await press('Play');
-    assert.equal(await focusedName(page), 'Pause');
+    await focusGoesTo('Pause');
     await page.keyboard.press('Enter');
-    assert.equal(await focusedName(page), 'Play');
+    await focusGoesTo('Play');
     await page.keyboard.press('Enter');
     await settled(page);  // played to the end: Pause disabled itself
     assert.equal(await focusedName(page), 'Play');
     await press('To start');
-    assert.equal(await focusedName(page), 'Step forward');
+    await focusGoesTo('Step forward');
     await press('To end');
-    assert.equal(await focusedName(page), 'Step back');
+    await focusGoesTo('Step back');
     await page.close();
   });
 
