@@ -175,6 +175,7 @@ bool runAgainTo(long long k) {
     setConsoleSink(dropMessage);
     holdRecording(true);
     setReasonTracking(true);
+    setReasonContext("");  // nothing heard before is left over
     memoryFrameBuffer.onPlot = countPlot;
     if (k == 1) setReasonListener(hearReason);
     if (k == 0) memoryFrameBuffer.frozen = true;

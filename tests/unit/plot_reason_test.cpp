@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <fstream>
+
 #include "canvas/plot_reason.h"
 #include "canvas_fixture.h"
 #include "commands/keyboard.h"
+#include "descriptor/descriptor_player.h"
 #include "tools/tools.h"
 
 namespace {
@@ -142,3 +145,81 @@ TEST_F(ReasonTest, NobodyListeningMeansNoWords) {
 }
 
 }  // namespace
+
+// The page learns why a plot was made by running the action again and
+// listening from that plot on only, then freezing the canvas: the words
+// must be those of a run listened to throughout, and the canvas the canvas
+// after that many plots, for every tool and every plot.
+namespace rerun {
+
+struct Heard {
+    std::vector<std::string> words;  // for each plot
+    std::vector<std::vector<Rgb8>> canvases;  // after each plot
+};
+
+std::string lastWords;
+void keepLast(const std::string& words) { lastWords = words; }
+
+const char* const DRAWINGS[] = {
+    "L 2 3 40 17",
+    "C 30 30 9",
+    "Y 5 5 40 5 40 30 5 30 5 6",
+    "R 3 4 20 12",
+    "R 10 10 30 30\nCOLOR 0\nR 15 15 25 25\nCOLOR 2\nF 11 11",  // a fill around a hole, with pushes
+    "COLOR 4\nA 20 20\nA 24 21",
+    "P 7 7\nCOLOR 3\nL 0 0 8 30",
+};
+
+class RerunTest : public CanvasTest, public testing::WithParamInterface<const char*> {
+protected:
+    std::string path = testing::TempDir() + "quorl_rerun_test.desc";
+    void TearDown() override {
+        setReasonListener(nullptr);
+        setReasonTracking(false);
+        memoryFrameBuffer.frozen = false;
+        std::remove(path.c_str());
+        CanvasTest::TearDown();
+    }
+};
+
+TEST_P(RerunTest, ListeningFromOnePlotOnGivesItsWordsAndItsCanvas) {
+    std::ofstream(path) << GetParam();
+    Heard full;
+    setReasonListener(keepLast);
+    // Listened throughout: the words before each plot, the canvas after it.
+    startProgram(80, 60);
+    memoryFrameBuffer.onPlot = [&](int, int, Color) {
+        full.words.push_back(lastWords);
+        full.canvases.push_back(memoryFrameBuffer.pixels);
+    };
+    captureStdout([this] { playDescriptor(path); });
+    setReasonListener(nullptr);
+    ASSERT_FALSE(full.words.empty());
+    for (size_t k = 1; k <= full.words.size(); ++k) {
+        size_t seen = 0;
+        std::string words;
+        setReasonTracking(true);
+        setReasonListener(k == 1 ? keepLast : nullptr);
+        setReasonContext("");  // nothing heard before is left over
+        lastWords.clear();
+        startProgram(80, 60);
+        memoryFrameBuffer.onPlot = [&](int, int, Color) {
+            ++seen;
+            if (seen == k - 1) setReasonListener(keepLast);
+            if (seen != k) return;
+            words = lastWords;
+            setReasonListener(nullptr);
+            memoryFrameBuffer.frozen = true;
+            programState.quitRequested = true;
+        };
+        captureStdout([this] { playDescriptor(path); });
+        memoryFrameBuffer.frozen = false;
+        setReasonTracking(false);
+        EXPECT_EQ(words, full.words[k - 1]) << "plot " << k;
+        EXPECT_TRUE(memoryFrameBuffer.pixels == full.canvases[k - 1]) << "the canvas after plot " << k;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drawings, RerunTest, testing::ValuesIn(DRAWINGS));
+
+}  // namespace rerun
