@@ -122,6 +122,7 @@ const reasonPanel = createReasonPanel({
   layout, editor,
   askReason: async (k) => {
     const answer = await program.request({ type: 'reason', k });
+    document.documentElement.dataset.reasonMilliseconds = answer.milliseconds.toFixed(1);
     if (timeline.position !== k) return;
     timeline.reason = answer;
     reasonPanel.show(timeline, replayed);

@@ -34,9 +34,12 @@ const EXPLAINED = {
   click: (v) => ['Click', `(${v.replace(',', ', ')})`],
 };
 
-// Asking for a reason runs the action again in the worker: only once the
-// user has stopped on a plot.
+// Asking for a reason runs the action again in the worker, as far as the
+// plot: only once the user has stopped on a plot, and past this many plots
+// (half a second or more) only when the user asks, since the worker can do
+// nothing else meanwhile.
 const ASK_AFTER_MS = 120;
+const ASK_UP_TO = 1 << 22;
 
 export function createReasonPanel({ layout, editor, askReason }) {
   const box = document.getElementById('reason-text'), marker = document.getElementById('marker');
@@ -89,6 +92,14 @@ export function createReasonPanel({ layout, editor, askReason }) {
         list.append(...entry('Tool', toolTitle(known.tool)));
         for (const [key, value] of Object.entries(known))
           if (EXPLAINED[key]) list.append(...entry(...EXPLAINED[key](value, known)));
+      } else if (!t.playing && t.position > ASK_UP_TO) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.textContent = 'Find out why';
+        button.title = `The action is run again as far as plot ${t.position}: this takes a while`;
+        const k = t.position;
+        button.addEventListener('click', () => askReason(k));
+        list.append(...entry('Why', button));
       } else if (!t.playing) {
         const k = t.position;
         timer = setTimeout(() => {

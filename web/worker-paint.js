@@ -46,9 +46,20 @@ function paintAll(program) {
 
 function paintChanged(program) {
   if (!canvas) return;
-  if (canvas.width !== program._quorl_width() || canvas.height !== program._quorl_height()) return paintAll(program);
-  const [x0, y0, x1, y1] = program.UTF8ToString(program._quorl_take_changed() >>> 0).split(' ').map(Number);
+  if (canvas.width !== program._quorl_width() || canvas.height !== program._quorl_height()) {
+    canvas.width = Math.max(1, program._quorl_width());
+    canvas.height = Math.max(1, program._quorl_height());
+    wipe();  // a new size leaves the canvas blank, as it is in the program
+  }
+  const [wiped, x0, y0, x1, y1] = program.UTF8ToString(program._quorl_take_changed() >>> 0).split(' ').map(Number);
+  if (wiped) wipe();
   if (x0 < x1 && y0 < y1) paintRect(program, x0, y0, x1, y1);
+}
+
+// White, as a cleared canvas is: much faster than painting white pixels.
+function wipe() {
+  context.fillStyle = '#fff';
+  context.fillRect(0, 0, canvas.width, canvas.height);
 }
 
 // The canvas as the page shows it, RGBA from the top row, for the tests.

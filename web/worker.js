@@ -109,14 +109,17 @@ function act(m) {
 
 // Why plot k was made, with the record that made it.
 function reason(k) {
+  const started = performance.now();
   const words = text(program._quorl_reason(k));
+  const milliseconds = performance.now() - started;
   paintChanged(program);
   const fields = Object.fromEntries(words.split(' ').filter(Boolean).map((word) => {
     const equals = word.indexOf('=');
     return [word.slice(0, equals), word.slice(equals + 1)];
   }));
   const line = Number(fields.line || 0);
-  return { k, words: fields, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', ...position() };
+  return { k, words: fields, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', milliseconds,
+           ...position() };
 }
 
 function hover(m) {

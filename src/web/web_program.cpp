@@ -46,15 +46,22 @@ bool logging = false;        // the plots are the user's, not a run again
 void keepMessage(const std::string& message) { messages += message; }
 void dropMessage(const std::string&) {}
 
+RecordPosition placeLogged{-1, -1};  // of the last plot logged
+
+// A clear since the last plot: what was logged no longer leads to the canvas.
+void noticeClears() {
+    if (memoryFrameBuffer.clears == clearsSeen) return;
+    clearsSeen = memoryFrameBuffer.clears;
+    logCleared();
+}
+
 void logThisPlot(int x, int y, Color color) {
-    if (memoryFrameBuffer.clears != clearsSeen) {
-        clearsSeen = memoryFrameBuffer.clears;
-        if (plotCount() > 0) logCleared();
-    }
+    noticeClears();
     const RecordPosition record = programState.replayingDescriptor ? playingRecord() : RecordPosition{};
-    const RecordPlace place = plotCount() > 0 ? recordOfPlot(plotCount() - 1) : RecordPlace{-1, -1, -1};
-    if (place.line != record.line || place.column != record.column)
+    if (plotCount() == 0 || record.line != placeLogged.line || record.column != placeLogged.column) {
         logRecordBegun(record.line, record.column, programState.drawMode);
+        placeLogged = record;
+    }
     logPlot(x, y, quantize(color), memoryFrameBuffer.replaced);
 }
 
@@ -126,8 +133,8 @@ void run(const Action& act, std::string description) {
     perform(act);
     logging = false;
     memoryFrameBuffer.onPlot = nullptr;
+    noticeClears();
     const bool cleared = memoryFrameBuffer.clears != clearsBefore;
-    if (cleared) markAllChanged();
     changedByLast = cleared || anyChanged();
     if (plotCount() == 0 && !cleared) {  // nothing to step through: the last action's plots stay
         keepPreviousLog();
@@ -289,11 +296,13 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_record_of_plot(double i) {
     return hand(std::to_string(r.line) + " " + std::to_string(r.column) + " " + std::to_string(r.mode));
 }
 
-// The screen rectangle that changed since the last call: x0 y0 x1 y1.
+// What changed on the canvas since the last call: "wiped x0 y0 x1 y1",
+// wiped 1 when it was cleared white first.
 EMSCRIPTEN_KEEPALIVE const char* quorl_take_changed() {
-    const ScreenRect r = takeChanged();
-    return hand(std::to_string(r.x0) + " " + std::to_string(r.y0) + " " + std::to_string(r.x1) + " " +
-                std::to_string(r.y1));
+    const CanvasChange c = takeChanged();
+    const ScreenRect& r = c.drawn;
+    return hand(std::string(c.wiped ? "1 " : "0 ") + std::to_string(r.x0) + " " + std::to_string(r.y0) + " " +
+                std::to_string(r.x1) + " " + std::to_string(r.y1));
 }
 
 EMSCRIPTEN_KEEPALIVE const Rgb8* quorl_pixels() { return memoryFrameBuffer.pixels.data(); }

@@ -42,7 +42,7 @@ long long& shown = log.shown;
 bool& changedAny = log.changedAny;
 std::vector<Segment>& segments = log.segments;
 
-ScreenRect changed;
+CanvasChange changed;
 
 LoggedPlot& at(long long i) { return chunks[static_cast<size_t>((i - origin) / CHUNK)][(i - origin) % CHUNK]; }
 
@@ -50,11 +50,12 @@ void widen(long long x0, long long y0, long long x1, long long y1) {
     x0 = std::max(0LL, x0), y0 = std::max(0LL, y0);
     x1 = std::min<long long>(memoryFrameBuffer.width, x1), y1 = std::min<long long>(memoryFrameBuffer.height, y1);
     if (x0 >= x1 || y0 >= y1) return;
-    if (changed.x0 >= changed.x1) {
-        changed = {x0, y0, x1, y1};
+    ScreenRect& r = changed.drawn;
+    if (r.x0 >= r.x1) {
+        r = {x0, y0, x1, y1};
         return;
     }
-    changed = {std::min(changed.x0, x0), std::min(changed.y0, y0), std::max(changed.x1, x1), std::max(changed.y1, y1)};
+    r = {std::min(r.x0, x0), std::min(r.y0, y0), std::max(r.x1, x1), std::max(r.y1, y1)};
 }
 
 // The screen pixels of grid pixel (x, y) may have changed.
@@ -102,7 +103,7 @@ void logCleared() {
     first = made;
     origin = made - made % CHUNK;
     kept = 0;
-    markAllChanged();
+    changed = CanvasChange{true, ScreenRect{}};
 }
 
 void logRecordBegun(long long line, long long column, int mode) {
@@ -149,10 +150,10 @@ long long lastPlotAt(int x, int y) {
     return -1;
 }
 
-ScreenRect takeChanged() {
-    const ScreenRect r = changed;
-    changed = ScreenRect{};
+CanvasChange takeChanged() {
+    const CanvasChange r = changed;
+    changed = CanvasChange{};
     return r;
 }
 
-void markAllChanged() { changed = {0, 0, memoryFrameBuffer.width, memoryFrameBuffer.height}; }
+void markAllChanged() { changed.drawn = {0, 0, memoryFrameBuffer.width, memoryFrameBuffer.height}; }

@@ -29,8 +29,8 @@ void keepPreviousLog();
 void logPlot(int x, int y, Rgb8 drew, Rgb8 over);
 // The last plot was followed by the window's wait.
 void markLastDelayed();
-// The canvas was cleared part way through the action: the plots before
-// cannot be stepped back to through the log.
+// The canvas was cleared: the plots before, if any, cannot be stepped back
+// to through the log.
 void logCleared();
 // The player began a record: its place names the plots that follow.
 void logRecordBegun(long long line, long long column, int mode);
@@ -62,10 +62,16 @@ long long nextDelayed(long long i);
 // The last plot (from 0) at grid pixel (x, y), or -1.
 long long lastPlotAt(int x, int y);
 
-// The screen rectangle changed since the last call, bottom-left origin,
-// as x0 y0 x1 y1 (exclusive); empty when x0 >= x1.
+// What changed on the canvas since the last call: whether it was wiped
+// white first, then the screen rectangle drawn on, bottom-left origin, as
+// x0 y0 x1 y1 (exclusive; empty when x0 >= x1). A large canvas with a small
+// drawing is painted white, then the drawing alone.
 struct ScreenRect {
     long long x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
-ScreenRect takeChanged();
+struct CanvasChange {
+    bool wiped = false;
+    ScreenRect drawn;
+};
+CanvasChange takeChanged();
 void markAllChanged();

@@ -1,0 +1,129 @@
+// The page at any size and any length: the tab always answers, every plot
+// is on the timeline, and its reason is there when asked.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { canvasPixel, clickCanvas, openPage, settled, startBrowser } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+// A bound on the page's main thread generous for a loaded CI machine: a
+// person notices a frozen page long before.
+const FROZEN_MS = 500;
+
+// The page, watched from its first script on: a 50 ms heartbeat on its main
+// thread, whose longest gap says how long the page did not answer.
+async function watchedPage(fragment) {
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.evaluateOnNewDocument(() => {
+    window.longestGap = 0;
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      window.longestGap = Math.max(window.longestGap, now - last);
+      last = now;
+    }, 50);
+  });
+  await page.goto(`${session.base}index.html${fragment}`);
+  return page;
+}
+
+async function longestGapSince(page) {
+  return page.evaluate(() => {
+    const gap = window.longestGap;
+    window.longestGap = 0;
+    return Math.round(gap);
+  });
+}
+
+const plotCount = (page) => page.$eval('#plot-count', (output) => output.textContent);
+const reasonText = (page) => page.$eval('::-p-aria(Reason)', (section) => section.innerText);
+
+describe('a canvas of 4096 by 4096', () => {
+  test('a link with a fill, a click, stepping and the slider never freeze the page', async () => {
+    const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
+    await settled(page, 120000);
+    assert.ok(await longestGapSince(page) < FROZEN_MS, 'opening the link froze the page');
+    // Every plot of the fill is on the timeline: 2048 x 2048 grid pixels.
+    assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
+    assert.deepEqual(await canvasPixel(page, 4095, 4095), [0, 0, 0, 255]);
+
+    await page.click('::-p-aria(Step back)');
+    await settled(page, 120000);
+    assert.ok(await longestGapSince(page) < FROZEN_MS, 'a step back froze the page');
+    assert.equal(await plotCount(page), 'plot 4194303 of 4194304');
+    const reason = await reasonText(page);
+    for (const expected of ['4194303 of 4194304', 'line 1, column 1: F 1 1', 'Fill', 'Run grows'])
+      assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
+
+    // The slider dragged from the start to the end, as a hand drags it.
+    await page.click('::-p-aria(To start)');
+    for (const share of [0.1, 0.3, 0.5, 0.7, 0.9, 1]) {
+      await page.$eval('::-p-aria(Plot)', (slider, share) => {
+        slider.value = String(Math.round(Number(slider.max) * share));
+        slider.dispatchEvent(new Event('input'));
+      }, share);
+      await new Promise((resolve) => setTimeout(resolve, 30));
+    }
+    await settled(page, 120000);
+    assert.ok(await longestGapSince(page) < FROZEN_MS, 'the slider froze the page');
+    assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
+
+    // A click: another fill of the whole canvas, in red.
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('2');
+    await clickCanvas(page, 10, 10);
+    await settled(page, 120000);
+    assert.ok(await longestGapSince(page) < FROZEN_MS, 'a click froze the page');
+    assert.deepEqual(await canvasPixel(page, 4095, 0), [255, 0, 0, 255]);
+
+    // Pointing at a filled pixel names its plot.
+    const box = await page.$eval('#canvas', (c) => {
+      c.scrollIntoView();
+      const r = c.getBoundingClientRect();
+      return { x: r.left + c.clientLeft, y: r.top + c.clientTop };
+    });
+    await page.mouse.move(box.x + 100.5, box.y + 60.5);
+    await settled(page, 120000);
+    assert.match(await page.$eval('#hover', (p) => p.textContent),
+                 /^\(50, 2017\): last plotted at plot \d+ of 4194304, by a click at grid \(5, 2042\) \(Fill\)$/);
+    await page.close();
+  });
+
+  test('Stop during a long action gives a fresh program within seconds', async () => {
+    const slow = Array.from({ length: 12 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
+    const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent(slow)}`);
+    await page.waitForSelector('::-p-aria(Stop):not([disabled])', { timeout: 30000 });
+    const stopped = Date.now();
+    await page.click('::-p-aria(Stop)');
+    await settled(page, 30000);
+    const took = Date.now() - stopped;
+    assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
+    console.log(`a fresh program after Stop in ${took} ms`);
+    await page.focus('::-p-aria(Canvas)');
+    await clickCanvas(page, 20, 20);
+    await settled(page);
+    assert.deepEqual(await canvasPixel(page, 20, 20), [0, 0, 0, 255]);
+    assert.ok(await longestGapSince(page) < FROZEN_MS, 'Stop froze the page');
+    await page.close();
+  });
+});
+
+describe('sizes as asked', () => {
+  for (const [width, height] of [[1, 1], [7, 1], [1, 300], [16384, 1]]) {
+    test(`a link of ${width} by ${height} opens that canvas, and its share link says so`, async () => {
+      const page = await openPage(session, `#w=${width}&h=${height}&p=2&d=${encodeURIComponent('F 0 0')}`);
+      const shown = await page.evaluate(async () => {
+        const canvas = await window.quorlPixels();
+        return [canvas.width, canvas.height];
+      });
+      assert.deepEqual(shown, [width, height]);
+      await page.click('::-p-aria(Share link)');
+      await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
+      assert.match(await page.$eval('::-p-aria(Link)', (field) => field.value), new RegExp(`#w=${width}&h=${height}&p=2&`));
+      await page.close();
+    });
+  }
+});
