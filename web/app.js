@@ -298,18 +298,18 @@ const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
 async function start() {
   starting = true;
   markIdle();
-  let link;
+  let link, note = '';
   try {
     link = await readLink(location.hash.slice(1));
   } catch (error) {
     link = BLANK;
-    say(`The link's drawing cannot be read (${error.message}): the page opens blank.`);
+    note = `The link's drawing cannot be read (${error.message}): the page opens blank.`;
   }
   const first = link === null;
   if (first) link = { ...BLANK, text: examples[FIRST_EXAMPLE] || '' };
   const refused = fitsInThisBrowser(link.width, link.height);
   if (refused) {
-    say(`${refused} The page opens at 640×480 instead.`);
+    note = `${refused} The page opens at 640×480 instead.`;
     link = { ...link, width: 640, height: 480 };
   }
   state.pixelSize = link.pixelSize;
@@ -320,7 +320,7 @@ async function start() {
   freshProgram();
   editor.load(link.text, { undoable: false });
   starting = false;
-  replayEditor();
+  replayEditor(note);
 }
 
 // Skip links move the focus, not the address: the address is the drawing's.

@@ -111,7 +111,56 @@ describe('a canvas of 4096 by 4096', () => {
   });
 });
 
+describe('a large descriptor costs once', () => {
+  test('after it is sent, no action carries the descriptor again', async () => {
+    const page = await session.browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      window.sent = [];
+      const post = Worker.prototype.postMessage;
+      Worker.prototype.postMessage = function (message, ...rest) {
+        window.sent.push({ type: message.type, descriptor: 'descriptor' in message, size: JSON.stringify(message).length });
+        return post.call(this, message, ...rest);
+      };
+    });
+    const text = 'P 1 1\n'.repeat(300000);  // 1.8 MB
+    await page.goto(`${session.base}index.html#d=`);
+    await settled(page);
+    await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
+      editor.value = value;
+      editor.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+    await settled(page, 60000);
+    const carrying = await page.evaluate(() => window.sent.filter((m) => m.descriptor && m.size > 1000000).length);
+    assert.equal(carrying, 1);  // sent once
+    await page.evaluate(() => { window.sent = []; });
+    await page.focus('::-p-aria(Canvas)');
+    for (const key of ['l', 'c', 'p']) await page.keyboard.press(key);
+    await clickCanvas(page, 30, 30);
+    await page.select('::-p-aria(Pixel size)', '8');
+    await settled(page, 60000);
+    const after = await page.evaluate(() => window.sent);
+    assert.ok(after.length >= 5, JSON.stringify(after));
+    assert.deepEqual(after.filter((m) => m.descriptor || m.size > 1000), []);
+    await page.close();
+  });
+});
+
 describe('sizes as asked', () => {
+  test('a size this device cannot hold is refused with a message, before anything is made', async () => {
+    const page = await session.browser.newPage();
+    await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'deviceMemory', { value: 0.5 }));
+    await page.goto(`${session.base}index.html#w=16384&h=16384&p=2&d=${encodeURIComponent('L 0 0 10 10')}`);
+    await settled(page);
+    assert.match(await page.$eval('[role=status]', (s) => s.textContent),
+                 /A canvas of 16384×16384 needs about 1\.8 GB; this device has about 0\.5 GB, too little to hold it\. The page opens at 640×480 instead\./);
+    const shown = await page.evaluate(async () => {
+      const canvas = await window.quorlPixels();
+      return [canvas.width, canvas.height];
+    });
+    assert.deepEqual(shown, [640, 480]);
+    await page.close();
+  });
+
   for (const [width, height] of [[1, 1], [7, 1], [1, 300], [16384, 1]]) {
     test(`a link of ${width} by ${height} opens that canvas, and its share link says so`, async () => {
       const page = await openPage(session, `#w=${width}&h=${height}&p=2&d=${encodeURIComponent('F 0 0')}`);

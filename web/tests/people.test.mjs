@@ -126,6 +126,13 @@ describe('share what you see', () => {
     await page.close();
   });
 
+  test('a compressed link that cannot be read opens a blank page that says so', async () => {
+    const page = await openPage(session, '#w=640&h=480&p=2&z=bm90LWRlZmxhdGU');
+    assert.match(await statusText(page), /The link's drawing cannot be read \(.*\): the page opens blank\./);
+    await expectCanvasIs(page, '');
+    await page.close();
+  });
+
   test('a link longer than browsers open is not made, and the page says why', async () => {
     // Random numbers barely compress: 400,000 points make a link of about 3 MB.
     let seed = 1;
