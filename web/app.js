@@ -7,12 +7,14 @@ import { createBridge } from './bridge.js';
 import { createCanvasInput } from './canvas-input.js';
 import { createEditor } from './editor.js';
 import { createLayout } from './layout.js';
+import { createLearning } from './learn.js';
 import { createReasonPanel, MODES } from './reason.js';
 import { download, linkFor, LONGEST_LINK, readDescriptorFile, readLink } from './share.js';
 import { fitsInThisBrowser } from './sizes.js';
-import { say, sayCursor } from './status.js';
+import { say, sayCursor, sayWorking } from './status.js';
 import { createTimeline } from './timeline.js';
 import { createTimelineControls } from './timeline-controls.js';
+import { createViewAids } from './view-aids.js';
 
 const $ = (id) => document.getElementById(id);
 const pixelSizeControl = $('pixel-size'), delayControl = $('delay'), stop = $('stop');
@@ -30,6 +32,7 @@ let pointedAt = null;    // the grid pixel under the mouse or the keyboard curso
 let hovering = false;    // a hover question is with the worker
 let starting = false;
 let busyTimer = null;
+let shownExercise = null;  // { seed, text } of the exercise in the editor
 
 // ---- The program -------------------------------------------------------------
 
@@ -39,7 +42,7 @@ const program = createBridge({ failed, changed: busyChanged, told: (answer) => t
 // wait for it.
 function markIdle() {
   const idle = !starting && !program.waiting && !timeline.playing && !timeline.moving && !editor.typing &&
-               !reasonPanel.asking;
+               !reasonPanel.asking && !learning.fetching;
   document.documentElement.dataset.idle = String(idle);
 }
 
@@ -48,12 +51,16 @@ function busyChanged() {
   stop.disabled = !program.busy && !timeline.playing;
   if (stop.disabled) controls.keepFocus();
   if (program.busy && !busyTimer) busyTimer = setTimeout(showBusy, BUSY_AFTER_MS);
-  if (!program.busy) { clearTimeout(busyTimer); busyTimer = null; }
+  if (!program.busy) {
+    clearTimeout(busyTimer);
+    busyTimer = null;
+    sayWorking('');
+  }
   markIdle();
 }
 function showBusy() {
   busyTimer = null;
-  if (program.busy) say('Working... (Stop ends it and starts the program afresh)');
+  if (program.busy) sayWorking('Working... (Stop ends it and starts the program afresh)');
 }
 
 // A fresh program in a fresh worker, drawing on a fresh canvas.
@@ -109,15 +116,20 @@ const layout = createLayout({
   resized: (width, height) => act({ type: 'reshape', width, height }),
 });
 const editor = createEditor({ changed: () => replayEditor(), typing: markIdle });
+// The plot shown, in the Reason panel and the teaching around it.
+function showPlot(t) {
+  reasonPanel.show(t, replayed, learning.entries(t.position));
+  learning.shown(t);
+}
 const timeline = createTimeline({
   request: (message) => program.request(message),
   shown: (t) => {
     controls.show(t);
-    reasonPanel.show(t, replayed);
+    showPlot(t);
     busyChanged();
   },
 });
-const controls = createTimelineControls({ timeline, layout });
+const controls = createTimelineControls({ timeline, layout, mayStep: () => learning.predict.mayStep() });
 const reasonPanel = createReasonPanel({
   layout, editor,
   askReason: async (k) => {
@@ -125,7 +137,17 @@ const reasonPanel = createReasonPanel({
     document.documentElement.dataset.reasonMilliseconds = answer.milliseconds.toFixed(1);
     if (timeline.position !== k) return;
     timeline.reason = answer;
-    reasonPanel.show(timeline, replayed);
+    showPlot(timeline);
+    markIdle();
+  },
+});
+const viewAids = createViewAids({ layout, zoomed: () => showPlot(timeline) });
+const learning = createLearning({
+  timeline, viewAids, say,
+  request: (message) => program.request(message),
+  startExercise: (seed) => startExercise(seed),
+  reshow: () => {
+    showPlot(timeline);
     markIdle();
   },
 });
@@ -160,6 +182,9 @@ function pressKey(key) {
 const canvasInput = createCanvasInput({
   layout, area: $('area'), pressKey, sayCursor,
   send: act,
+  // With Predict on, a click on the canvas says where the next plot goes.
+  answering: () => learning.predict.asked() > 0,
+  answered: ({ gx, gy }) => learning.predict.answer(gx, gy).then(markIdle),
   pixelSize: () => state.pixelSize,
   timelineKeys: controls.keys,
   hovered: (at) => {
@@ -208,20 +233,31 @@ function replayEditor(note = '') {
                     delay: state.delay, note };
   if (text !== sentText) message.descriptor = text;
   sentText = text;
-  act(message, text);
+  const done = act(message, text);  // sends the text, which the check then reads
   check();
+  return done;
 }
 
 // Text put in on the user's behalf; false when the user would rather keep
 // what they typed.
-function putIn(text, note = '') {
+async function putIn(text, note = '') {
   if (editor.wouldLoseTyping(text) && !confirm('Replace the descriptor you typed? It cannot be undone.')) return false;
   editor.load(text);
   if (editor.large)
     note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its start, ` +
             'read only; it is replayed and checked whole.';
-  replayEditor(note.trim());
+  await replayEditor(note.trim());
   return true;
+}
+
+// An exercise: drawn at pixel size 8, to be predicted from its first plot.
+async function startExercise(seed) {
+  const ex = learning.exercise(seed);
+  state.pixelSize = 8;
+  if (!(await putIn(ex.text, `A new exercise: ${ex.kind}. Say where each plot goes.`))) return;
+  shownExercise = ex;
+  learning.predict.on = true;
+  timeline.seek(0);
 }
 
 const exampleControl = $('example');
@@ -267,8 +303,11 @@ window.quorlPixels = () => program.request({ type: 'pixels' });
 // The link opens the canvas as it is: the editor's own text while the
 // canvas is its replay, otherwise the program's descriptor of the canvas.
 $('share').addEventListener('click', async () => {
-  const text = !drawnSince && replayed === editor.text() ? editor.text() : await recording();
-  const link = await linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize, text });
+  const replay = !drawnSince && replayed === editor.text();
+  const text = replay ? editor.text() : await recording();
+  const seed = replay && shownExercise && shownExercise.text === text ? shownExercise.seed : null;
+  const link = await linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize, text,
+                               seed, predict: learning.predict.on });
   const field = $('link');
   if (link.length > LONGEST_LINK) {
     field.value = '';
@@ -307,6 +346,8 @@ async function start() {
   }
   const first = link === null;
   if (first) link = { ...BLANK, text: examples[FIRST_EXAMPLE] || '' };
+  shownExercise = link.seed !== null && link.seed !== undefined ? learning.exercise(link.seed) : null;
+  if (shownExercise) link = { ...link, pixelSize: 8, text: shownExercise.text };
   const refused = fitsInThisBrowser(link.width, link.height);
   if (refused) {
     note = `${refused} The page opens at 640×480 instead.`;
@@ -320,7 +361,9 @@ async function start() {
   freshProgram();
   editor.load(link.text, { undoable: false });
   starting = false;
-  replayEditor(note);
+  learning.predict.on = Boolean(shownExercise || link.predict);
+  await replayEditor(note);
+  if (learning.predict.on) timeline.seek(0);  // an exercise starts at its first plot
 }
 
 // Skip links move the focus, not the address: the address is the drawing's.

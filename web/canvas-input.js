@@ -8,7 +8,8 @@ const GLUT_LEFT_BUTTON = 0, GLUT_DOWN = 0, GLUT_UP = 1;
 
 // The canvas element changes when a fresh worker takes over, so its
 // events are heard on the area around it.
-export function createCanvasInput({ layout, area, send, pixelSize, pressKey, timelineKeys, hovered, sayCursor }) {
+export function createCanvasInput({ layout, area, send, pixelSize, pressKey, timelineKeys, hovered, sayCursor,
+                                    answering, answered }) {
   const cursorBox = document.getElementById('cursor');
   const size = layout.size;
   let cursor = null;   // the keyboard cursor's grid pixel, once used
@@ -35,11 +36,15 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     if (!onCanvas(event) || event.button !== 0 || !event.isPrimary || pressed !== null) return;
     event.preventDefault();
     layout.canvas.focus({ preventScroll: true });
-    layout.canvas.setPointerCapture(event.pointerId);
-    pressed = event.pointerId;
     const at = windowPosition(event);
     cursor = gridAt(at);
     cursorBox.hidden = true;
+    if (answering()) {  // a prediction, not a drawing
+      answered(cursor);
+      return;
+    }
+    layout.canvas.setPointerCapture(event.pointerId);
+    pressed = event.pointerId;
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, ...at });
   });
   // Every position the pointer reported, as GLUT reports each motion: the
@@ -78,9 +83,14 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     sayCursor(`Cursor at grid pixel (${gx}, ${gy}). Enter clicks there.`);
     hovered({ gx, gy });
   }
-  // Enter is a press and a release on the cursor's grid pixel.
+  // Enter is a press and a release on the cursor's grid pixel, or with
+  // Predict on, the answer.
   function clickAtCursor() {
     const { gx, gy } = showCursor();
+    if (answering()) {
+      answered({ gx, gy });
+      return;
+    }
     const x = gx * pixelSize(), y = size.height - 1 - gy * pixelSize();
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_DOWN, x, y });
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, x, y });

@@ -10,13 +10,16 @@ export function createLayout({ area, scroller, resized }) {
   const size = { width: 640, height: 480 };
   let canvas = document.getElementById('canvas');
   let fitted = false;
+  let zoom = 1;
   let timer = null;
 
+  // A canvas shown at any scale but 1 cannot be resized by its corner: the
+  // area's size is then not the window's.
   function fit() {
     const border = area.offsetWidth - area.clientWidth;
     const room = scroller.clientWidth - border;
-    const scale = NARROW.matches && size.width > room && room > 0 ? room / size.width : 1;
-    fitted = scale < 1;
+    const scale = (NARROW.matches && size.width > room && room > 0 ? room / size.width : 1) * zoom;
+    fitted = scale !== 1;
     area.classList.toggle('fitted', fitted);
     const width = `${size.width * scale}px`, height = `${size.height * scale}px`;
     Object.assign(canvas.style, { width, height });
@@ -43,6 +46,11 @@ export function createLayout({ area, scroller, resized }) {
     // The canvas's size in grid pixels' screen pixels, as the window's.
     setSize(width, height) {
       Object.assign(size, { width, height });
+      fit();
+    },
+    // Magnifies the view, never the canvas's own pixels.
+    setZoom(factor) {
+      zoom = factor;
       fit();
     },
     // A fresh canvas for a fresh worker (one can hand its drawing to only

@@ -2,36 +2,45 @@
 // terms, from the words the program gives for it when asked; and the hover
 // line, which tells when the last action plotted a grid pixel.
 import { outline } from './overlay.js';
+import { SYMMETRIC } from './shapes.js';
 
 export const MODES = ['Point', 'Line', 'Circle', 'Polyline', 'Rectangle', 'Fill', 'Airbrush'];
 
 // The trace's tool word ("line") names the tool as its button does ("Line").
 export const toolTitle = (word) => word.charAt(0).toUpperCase() + word.slice(1);
 
+// Numbers and colours as the page writes them everywhere: a minus sign,
+// and "r, g, b".
+const signed = (v) => (Number(v) < 0 ? `− ${-Number(v)}` : `+ ${v}`);
+const colour = (v) => v.split(',').join(', ');
+const place = (v) => `(${v.replace(',', ', ')})`;
+
 // What the words of each tool mean, in the order they are shown.
 const EXPLAINED = {
+  from: (v, r) => ['Segment', `from ${place(v)} to ${place(r.to)}`],
   major: (v) => ['Walks along', `${v} (the longer axis), one pixel a step`],
   d: (v, r) => ['Decision value', r.tool === 'circle' ? `${v} (before this pass's update)` :
                 `${v} before this step: ${Number(v) < 0 ? 'below 0, so the straight step' :
                   Number(v) === 0 ? 'a tie at 0, which steps diagonally' : 'above 0, so the diagonal step'}`],
   step: (v) => ['Step taken', v],
-  inc_straight: (v) => ['d after a straight step', `+ ${v}`],
-  inc_diagonal: (v) => ['d after a diagonal step', `+ ${v}`],
+  inc_straight: (v) => ['d after a straight step', signed(v)],
+  inc_diagonal: (v) => ['d after a diagonal step', signed(v)],
   row: (v) => ['Row', v],
   x: (v) => ['Pass x', v],
   y: (v) => ['Pass y', v],
-  point: (v) => ['Symmetric point', `${v} of 8`],
+  p: (v) => ['In handouts', `p = ${v} (d = 2p + 1)`],
+  point: (v, r) => ['Symmetric point', `${v} of 8: ${SYMMETRIC[Number(v) - 1][1]}, with x = ${r.x}, y = ${r.y}`],
   moves_y: (v) => ['Moves y after this pass', v],
-  seed: (v) => ['Seed', `(${v.replace(',', ', ')})`],
+  seed: (v) => ['Seed', place(v)],
   run: (v) => ['Run grows', `to the ${v} of the seed`],
-  replaced: (v) => ['Colour replaced', v],
+  replaced: (v) => ['Colour replaced', colour(v)],
   waiting: (v) => ['Seeds waiting', v],
-  pushed: (v) => ['Pushed by the run before', v === 'none' ? 'none' : v.split(';').map((p) => `(${p.replace(',', ', ')})`).join(' ')],
+  pushed: (v) => ['Pushed by the run before', v === 'none' ? 'none' : v.split(';').map(place).join(' ')],
   distance: (v) => ['Distance from the centre', v],
   weight: (v) => ['Weight of the colour (1 − distance/7)', v],
-  read: (v) => ['Colour read back', v],
-  wrote: (v) => ['Colour written', v],
-  click: (v) => ['Click', `(${v.replace(',', ', ')})`],
+  read: (v) => ['Colour read back', colour(v)],
+  wrote: (v) => ['Colour written', colour(v)],
+  click: (v) => ['Click', place(v)],
 };
 
 // Asking for a reason runs the action again in the worker, as far as the
@@ -69,9 +78,12 @@ export function createReasonPanel({ layout, editor, askReason }) {
   }
 
   return {
-    show(t, replayed) {
+    // extras: more [term, value] pairs about the plot (its distance from
+    // the ideal shape).
+    show(t, replayed, extras = []) {
       editor.clearMark();
       clearTimeout(timer);
+      timer = null;
       // Said to a screen reader when stepping or paused, not at every plot
       // of a playback.
       box.setAttribute('aria-live', t.playing ? 'off' : 'polite');
@@ -84,14 +96,15 @@ export function createReasonPanel({ layout, editor, askReason }) {
       const [x, y, r, g, b] = t.plot;
       const list = document.createElement('dl');
       list.append(...entry('Plot shown', `${t.position} of ${t.count}`), ...entry('Grid pixel', `(${x}, ${y})`),
-                  ...entry('Colour', `${r}, ${g}, ${b} (8-bit levels)`));
-      timer = null;
+                  ...entry('Colour', `${r}, ${g}, ${b}`));
       const known = t.reason && t.reason.k === t.position ? t.reason.words : null;
       if (known) {
         list.append(...(Number(known.line) > 0 ? recordEntry(t, known, replayed) : entry('Caused by', t.action)));
         list.append(...entry('Tool', toolTitle(known.tool)));
         for (const [key, value] of Object.entries(known))
           if (EXPLAINED[key]) list.append(...entry(...EXPLAINED[key](value, known)));
+        if (t.reason.repaints) list.append(...entry('Repaints', `the grid pixel of plot ${t.reason.repaints}`));
+        for (const [term, value] of extras) list.append(...entry(term, value));
       } else if (!t.playing && t.position > ASK_UP_TO) {
         const button = document.createElement('button');
         button.type = 'button';

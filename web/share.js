@@ -45,10 +45,12 @@ async function inflate(bytes) {
   return new TextDecoder('utf-8', { ignoreBOM: true }).decode(await new Blob(parts).arrayBuffer());
 }
 
-// The link for a canvas and a descriptor that redraws it.
-export async function linkFor({ width, height, pixelSize, text }) {
+// The link for a canvas and a descriptor that redraws it, or for an
+// exercise by its seed; predict: the link opens with Predict on.
+export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false }) {
   const base = `${location.origin}${location.pathname}#`;
-  const size = `w=${width}&h=${height}&p=${pixelSize}`;
+  const size = `w=${width}&h=${height}&p=${pixelSize}${predict ? '&predict=1' : ''}`;
+  if (seed !== null) return `${base}${size}&ex=${seed}`;
   const plain = `${base}${size}&${new URLSearchParams({ d: text })}`;
   if (plain.length <= PLAIN_UP_TO) return plain;
   const packed = `${base}${size}&z=${toBase64Url(await deflate(text))}`;
@@ -68,11 +70,14 @@ export async function readLink(fragment) {
   const fields = new URLSearchParams(fragment);
   let text = fields.get('d') || '';
   if (fields.has('z')) text = await inflate(fromBase64Url(fields.get('z')));
+  const seed = Number(fields.get('ex'));
   return {
     width: sideFrom(fields.get('w'), 640),
     height: sideFrom(fields.get('h'), 480),
     pixelSize: fields.get('p') === '8' ? 8 : 2,
     text,
+    seed: fields.has('ex') && Number.isInteger(seed) && seed >= 0 && seed < 2 ** 32 ? seed : null,
+    predict: fields.get('predict') === '1',
   };
 }
 

@@ -1,13 +1,18 @@
 // The status line: the console's last lines (a long replay prints many) and
-// the page's own notes, then where the keyboard cursor is, which a late
-// message must not hide.
+// the page's own notes; then, while the program works, that it does; then
+// where the keyboard cursor is. A late message hides neither of the last two.
 const line = document.getElementById('status');
-let said = '', cursor = '';
+let said = '', working = '', cursor = '';
 
-function render() { line.textContent = [said, cursor].filter(Boolean).join('\n'); }
+function render() { line.textContent = [said, working, cursor].filter(Boolean).join('\n'); }
 
 export function say(text) {
   said = text.split('\n').slice(-4).join('\n');
+  render();
+}
+
+export function sayWorking(text) {
+  working = text;
   render();
 }
 

@@ -6,14 +6,19 @@ const PARTNERS = {
   'step-back': 'step-forward', 'step-forward': 'step-back',
 };
 
-export function createTimelineControls({ timeline, layout }) {
+// mayStep(): whether a step forward may show the next plot now (a
+// prediction may be due first).
+export function createTimelineControls({ timeline, layout, mayStep }) {
   const $ = (id) => document.getElementById(id);
   const slider = $('plot');
 
   const stepTo = (k) => timeline.seek(k);
+  const stepForward = () => {
+    if (mayStep()) stepTo(timeline.target + 1);
+  };
   $('to-start').addEventListener('click', () => stepTo(0));
   $('step-back').addEventListener('click', () => stepTo(timeline.target - 1));
-  $('step-forward').addEventListener('click', () => stepTo(timeline.target + 1));
+  $('step-forward').addEventListener('click', stepForward);
   $('to-end').addEventListener('click', () => stepTo(timeline.count));
   $('play').addEventListener('click', () => timeline.play());
   $('pause').addEventListener('click', () => timeline.pause());
@@ -31,7 +36,7 @@ export function createTimelineControls({ timeline, layout }) {
 
   return {
     keys: {
-      ',': () => stepTo(timeline.target - 1), '.': () => stepTo(timeline.target + 1),
+      ',': () => stepTo(timeline.target - 1), '.': stepForward,
       Home: () => stepTo(0), End: () => stepTo(timeline.count),
       ' ': () => (timeline.playing ? timeline.pause() : timeline.play()),
     },

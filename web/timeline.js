@@ -14,6 +14,7 @@ export function createTimeline({ request, shown }) {
     pixelSize: 2,
     speed: 1,
     reason: null,      // the worker's answer for one plot: { k, words, record }
+    generation: 0,     // counts the actions whose plots became the timeline
   };
   let moving = false, wanted = null;
 
@@ -32,8 +33,9 @@ export function createTimeline({ request, shown }) {
       return;
     }
     moving = true;
-    update(await request(message));
+    const answer = await request(message);
     moving = false;
+    update(answer);
     if (wanted) {
       const next = wanted;
       wanted = null;
@@ -42,11 +44,15 @@ export function createTimeline({ request, shown }) {
   }
 
   return Object.assign(t, {
-    // A new action's answer: its plots become the timeline.
+    // A new action's answer: its plots become the timeline, unless it made
+    // none and cleared nothing (a mode key, a first click).
     take(answer, pixelSize) {
-      t.action = answer.action;
+      if (answer.fresh) {
+        t.action = answer.action;
+        t.reason = null;
+        t.generation += 1;
+      }
       t.pixelSize = pixelSize;
-      t.reason = null;
       update(answer);
     },
     // Told by the worker while it plays.

@@ -103,6 +103,7 @@ function act(m) {
   if (now.delay && program._quorl_next_delayed(0) < count) play(true);
   return {
     type: 'done', milliseconds, state: now, changed: program._quorl_changed() === 1,
+    fresh: program._quorl_new_timeline() === 1,
     messages: text(program._quorl_messages()), action: text(program._quorl_action()), ...position(),
   };
 }
@@ -113,13 +114,34 @@ function reason(k) {
   const words = text(program._quorl_reason(k));
   const milliseconds = performance.now() - started;
   paintChanged(program);
-  const fields = Object.fromEntries(words.split(' ').filter(Boolean).map((word) => {
-    const equals = word.indexOf('=');
-    return [word.slice(0, equals), word.slice(equals + 1)];
-  }));
+  const fields = wordsOf(words);
   const line = Number(fields.line || 0);
   return { k, words: fields, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', milliseconds,
-           ...position() };
+           repaints: program._quorl_earlier_at_same_pixel(k - 1) + 1, ...position() };
+}
+
+const wordsOf = (line) => Object.fromEntries(line.split(' ').filter(Boolean).map((word) => {
+  const equals = word.indexOf('=');
+  return [word.slice(0, equals), word.slice(equals + 1)];
+}));
+
+// The plots of the record that made plot k, each with its reason: what a
+// decision table is made of. At most MOST_ROWS of them, around plot k.
+const MOST_ROWS = 4000;
+function shape(k) {
+  let [first, end] = numbers(program._quorl_record_plots(k - 1));
+  if (end - first > MOST_ROWS) {
+    first = Math.max(first, k - 1 - MOST_ROWS / 2);
+    end = Math.min(end, first + MOST_ROWS);
+  }
+  const lines = text(program._quorl_reasons(first + 1, end)).split('\n');
+  paintChanged(program);
+  const rows = [];
+  for (let i = first; i < end; ++i) {
+    const plot = text(program._quorl_plot(i));
+    rows.push({ i, at: plot ? plot.split(' ').slice(0, 2).map(Number) : null, words: wordsOf(lines[i - first] || '') });
+  }
+  return { k, rows };
 }
 
 function hover(m) {
@@ -136,6 +158,7 @@ const ASKED = {
   pause: () => { pause(); return position(); },
   speed: (m) => { playback.speed = m.speed; return {}; },
   reason: (m) => reason(m.k),
+  shape: (m) => shape(m.k),
   hover,
   recording: () => ({ text: text(program._quorl_recording()) }),
   pixels: () => canvasPixels(),

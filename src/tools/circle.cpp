@@ -55,8 +55,10 @@ void plotOctants(long long cx, long long cy, long long x, long long y, long long
         const long long px = points[i][0], py = points[i][1];
         if (!gridPixelVisible(px, py)) continue;
         if (reasonsWanted())
+            // p is d in the midpoint form most handouts use: d = 2p + 1, and d is always odd.
             explainNextPlot("circle", reasonWord("x", x) + reasonWord("y", y) + reasonWord("d", d) +
-                                          reasonWord("point", i + 1) + reasonWord("moves_y", d < 0 ? "no" : "yes"));
+                                          reasonWord("p", (d - 1) / 2) + reasonWord("point", i + 1) +
+                                          reasonWord("moves_y", d < 0 ? "no" : "yes"));
         setPixel(static_cast<int>(px), static_cast<int>(py), color);
     }
 }

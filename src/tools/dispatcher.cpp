@@ -52,7 +52,10 @@ void handleClick(int x, int y) {
             s.anchorPending = false;
             break;
         case MODE_POLYLINE:
-            if (reasonsTracked()) setReasonContext("tool=polyline");
+            if (reasonsTracked())
+                setReasonContext("tool=polyline" + reasonWord("from", std::to_string(s.anchorX) + "," +
+                                                                          std::to_string(s.anchorY)) +
+                                 reasonWord("to", std::to_string(x) + "," + std::to_string(y)));
             if (pending) drawLine(s.anchorX, s.anchorY, x, y);
             if (reasonsTracked()) setReasonContext("");
             setAnchor(x, y);

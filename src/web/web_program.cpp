@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/window_events.h"
 #include "canvas/memory_frame_buffer.h"
@@ -114,6 +115,7 @@ bool clearsFirst(const Action& act) {
 }
 
 bool changedByLast = false;  // the last action changed the canvas (a clear counts, whatever was on it)
+bool newTimeline = false;    // the last action's plots replaced the timeline
 
 void run(const Action& act, std::string description) {
     showPlots(plotCount());  // the canvas as the last action left it
@@ -136,7 +138,8 @@ void run(const Action& act, std::string description) {
     noticeClears();
     const bool cleared = memoryFrameBuffer.clears != clearsBefore;
     changedByLast = cleared || anyChanged();
-    if (plotCount() == 0 && !cleared) {  // nothing to step through: the last action's plots stay
+    newTimeline = plotCount() > 0 || cleared;
+    if (!newTimeline) {  // nothing to step through: the last action's plots stay
         keepPreviousLog();
         last = lastBefore;
         before = beforeLast;
@@ -145,47 +148,54 @@ void run(const Action& act, std::string description) {
     after = programState;
 }
 
-// Running the last action again, as far as one plot.
+// Running the last action again, as far as one plot, listening to the plots
+// from one on.
 struct Rerun {
-    long long target = 0;  // the plot, from 1
+    long long listenFrom = 0;  // the first plot heard, from 1
+    long long target = 0;      // the last, from 1
     long long seen = 0;
-    std::string words;     // its reason
+    std::string heard;         // the words of the last plot heard
+    std::vector<std::string> words;  // of every plot heard, in order
     bool reached = false;
 };
 Rerun rerun;
 
-void hearReason(const std::string& words) { rerun.words = words; }
+void hearReason(const std::string& words) { rerun.heard = words; }
 
 void countPlot(int, int, Color) {
     ++rerun.seen;
-    if (rerun.seen == rerun.target - 1) setReasonListener(hearReason);  // the target explains itself next
-    if (rerun.seen < rerun.target) return;
+    if (rerun.seen == rerun.listenFrom - 1) setReasonListener(hearReason);  // the first heard explains itself next
+    if (rerun.seen < rerun.listenFrom) return;
+    std::string place;
     if (programState.replayingDescriptor) {
         const RecordPosition record = playingRecord();
-        rerun.words = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " " +
-                      rerun.words;
+        place = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
     }
+    rerun.words.push_back(place + rerun.heard);
+    if (rerun.seen < rerun.target) return;
     rerun.reached = true;
     setReasonListener(nullptr);
     memoryFrameBuffer.frozen = true;        // whatever the tool still does draws nothing
     programState.quitRequested = true;      // and a replay reads no further
 }
 
-// Brings the canvas to after k plots by running the action again from the
-// state before it; the reason of plot k is heard on the way. False when the
-// canvas before the action cannot be had again.
-bool runAgainTo(long long k) {
+// Brings the canvas to after `to` plots by running the action again from
+// the state before it, hearing the reasons of the plots from `from` on (from
+// 1; none when from > to). False when the canvas before the action cannot
+// be had again.
+bool runAgainTo(long long to, long long from) {
     if (!clearsFirst(last) && !showPlots(0)) return false;
     rerun = Rerun{};
-    rerun.target = k;
+    rerun.listenFrom = from;
+    rerun.target = to;
     programState = before;
     setConsoleSink(dropMessage);
     holdRecording(true);
     setReasonTracking(true);
     setReasonContext("");  // nothing heard before is left over
     memoryFrameBuffer.onPlot = countPlot;
-    if (k == 1) setReasonListener(hearReason);
-    if (k == 0) memoryFrameBuffer.frozen = true;
+    if (from == 1) setReasonListener(hearReason);
+    if (to == 0) memoryFrameBuffer.frozen = true;
     perform(last);
     memoryFrameBuffer.onPlot = nullptr;
     memoryFrameBuffer.frozen = false;
@@ -194,7 +204,7 @@ bool runAgainTo(long long k) {
     holdRecording(false);
     setConsoleSink(keepMessage);
     programState = after;
-    setShownCount(k);
+    setShownCount(to);
     return true;
 }
 
@@ -249,7 +259,7 @@ EMSCRIPTEN_KEEPALIVE int quorl_show(double k) {
     const long long plots = static_cast<long long>(k);
     if (plots < 0 || plots > plotCount()) return 0;
     if (showPlots(plots)) return 1;
-    if (!runAgainTo(plots)) return 0;
+    if (!runAgainTo(plots, plots + 1)) return 0;
     markAllChanged();
     return 1;
 }
@@ -260,15 +270,43 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_reason(double k) {
     const long long plot = static_cast<long long>(k);
     if (plot < 1 || plot > plotCount()) return hand("");
     const long long wasShown = shownCount();
-    if (!runAgainTo(plot)) return hand("");
+    if (!runAgainTo(plot, plot)) return hand("");
     if (wasShown != plot) markAllChanged();
-    return hand(rerun.reached ? rerun.words : "");
+    return hand(rerun.reached ? rerun.words.back() : "");
+}
+
+// The reasons of plots from..to (from 1), one a line, as quorl_reason gives
+// each; the canvas stays where it was.
+EMSCRIPTEN_KEEPALIVE const char* quorl_reasons(double from, double to) {
+    const long long first = static_cast<long long>(from), last = static_cast<long long>(to);
+    if (first < 1 || last < first || last > plotCount()) return hand("");
+    const long long wasShown = shownCount();
+    if (!runAgainTo(last, first)) return hand("");
+    std::string lines;
+    for (const std::string& words : rerun.words) lines += words + "\n";
+    if (!showPlots(wasShown)) {
+        runAgainTo(wasShown, wasShown + 1);
+        markAllChanged();
+    }
+    return hand(std::move(lines));
+}
+
+// The plots of the record that made plot i (from 0): "first end".
+EMSCRIPTEN_KEEPALIVE const char* quorl_record_plots(double i) {
+    const PlotRange r = recordPlots(static_cast<long long>(i));
+    return hand(std::to_string(r.first) + " " + std::to_string(r.end));
+}
+
+// The last plot before plot i at the same grid pixel, or -1.
+EMSCRIPTEN_KEEPALIVE double quorl_earlier_at_same_pixel(double i) {
+    return static_cast<double>(earlierPlotAtSamePixel(static_cast<long long>(i)));
 }
 
 EMSCRIPTEN_KEEPALIVE double quorl_plot_count() { return static_cast<double>(plotCount()); }
 EMSCRIPTEN_KEEPALIVE double quorl_first_logged() { return static_cast<double>(firstLogged()); }
 EMSCRIPTEN_KEEPALIVE double quorl_shown() { return static_cast<double>(shownCount()); }
 EMSCRIPTEN_KEEPALIVE int quorl_changed() { return changedByLast; }
+EMSCRIPTEN_KEEPALIVE int quorl_new_timeline() { return newTimeline; }
 EMSCRIPTEN_KEEPALIVE double quorl_next_delayed(double i) { return static_cast<double>(nextDelayed(static_cast<long long>(i))); }
 
 // Plot i (from 0), where the log keeps it: x, y, r, g, b; or nothing.

@@ -123,6 +123,13 @@ RecordPlace recordOfPlot(long long i) {
     return after == segments.begin() ? RecordPlace{} : std::prev(after)->place;
 }
 
+PlotRange recordPlots(long long i) {
+    const auto after = std::upper_bound(segments.begin(), segments.end(), i,
+                                        [](long long plot, const Segment& s) { return plot < s.firstPlot; });
+    return PlotRange{after == segments.begin() ? 0 : std::prev(after)->firstPlot,
+                     after == segments.end() ? made : after->firstPlot};
+}
+
 long long shownCount() { return shown; }
 
 bool showPlots(long long k) {
@@ -147,6 +154,14 @@ long long nextDelayed(long long i) {
 long long lastPlotAt(int x, int y) {
     for (long long i = first + kept - 1; i >= first; --i)
         if (at(i).x == x && at(i).y == y) return i;
+    return -1;
+}
+
+long long earlierPlotAtSamePixel(long long i) {
+    if (i < first || i >= first + kept) return -1;
+    const LoggedPlot& p = at(i);
+    for (long long j = i - 1; j >= first; --j)
+        if (at(j).x == p.x && at(j).y == p.y) return j;
     return -1;
 }
 

@@ -47,6 +47,12 @@ struct RecordPlace {
     int mode = 0;
 };
 RecordPlace recordOfPlot(long long i);
+// The plots made by the same record as plot i: from first up to (not
+// including) end.
+struct PlotRange {
+    long long first = 0, end = 0;
+};
+PlotRange recordPlots(long long i);
 
 // How many plots the canvas shows; moving it changes only the memory
 // canvas (and says where), never the log. Positions the log cannot reach
@@ -61,6 +67,9 @@ long long nextDelayed(long long i);
 
 // The last plot (from 0) at grid pixel (x, y), or -1.
 long long lastPlotAt(int x, int y);
+// The last plot before plot i at the same grid pixel, where the log
+// reaches, or -1.
+long long earlierPlotAtSamePixel(long long i);
 
 // What changed on the canvas since the last call: whether it was wiped
 // white first, then the screen rectangle drawn on, bottom-left origin, as

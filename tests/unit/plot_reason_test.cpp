@@ -64,10 +64,10 @@ TEST_F(ReasonTest, ACircleSaysItsPassAndWhichOfTheEightPoints) {
     // at (1, 3); 3 ≥ 0 moves y, d += 4(1 − 3) + 10 → 5 at (2, 2).
     drawCircle(10, 10, 3);
     ASSERT_EQ(heard.size(), 24u);
-    EXPECT_EQ(explained()[0], "13,10: tool=circle x=0 y=3 d=-3 point=1 moves_y=no");
-    EXPECT_EQ(explained()[5], "10,7: tool=circle x=0 y=3 d=-3 point=6 moves_y=no");
-    EXPECT_EQ(explained()[8], "13,11: tool=circle x=1 y=3 d=3 point=1 moves_y=yes");
-    EXPECT_EQ(explained()[23], "8,8: tool=circle x=2 y=2 d=5 point=8 moves_y=yes");
+    EXPECT_EQ(explained()[0], "13,10: tool=circle x=0 y=3 d=-3 p=-2 point=1 moves_y=no");
+    EXPECT_EQ(explained()[5], "10,7: tool=circle x=0 y=3 d=-3 p=-2 point=6 moves_y=no");
+    EXPECT_EQ(explained()[8], "13,11: tool=circle x=1 y=3 d=3 p=1 point=1 moves_y=yes");
+    EXPECT_EQ(explained()[23], "8,8: tool=circle x=2 y=2 d=5 p=2 point=8 moves_y=yes");
 }
 
 TEST_F(ReasonTest, ARectangleSaysItsRowAndTheRowsLineStep) {
@@ -126,14 +126,18 @@ TEST_F(ReasonTest, AnAirbrushDabSaysDistanceWeightAndColours) {
     EXPECT_EQ(explained()[0].substr(0, 6), "13,20:");  // column by column from the left, the rim first
 }
 
-TEST_F(ReasonTest, APointIsItsClickAndPolylineSegmentsNameThePolyline) {
+TEST_F(ReasonTest, APointIsItsClickAndPolylineSegmentsNameTheirCorners) {
     handleClick(5, 6);
     programState.drawMode = MODE_POLYLINE;
     handleClick(0, 0);
     handleClick(1, 0);
-    EXPECT_EQ(heard, (std::vector<std::string>{"tool=point click=5,6",
-                                               "tool=polyline major=x inc_straight=0 inc_diagonal=-2",
-                                               "tool=polyline major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2"}));
+    handleClick(1, 1);
+    EXPECT_EQ(heard, (std::vector<std::string>{
+                         "tool=point click=5,6",
+                         "tool=polyline from=0,0 to=1,0 major=x inc_straight=0 inc_diagonal=-2",
+                         "tool=polyline from=0,0 to=1,0 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
+                         "tool=polyline from=1,0 to=1,1 major=y inc_straight=0 inc_diagonal=-2",
+                         "tool=polyline from=1,0 to=1,1 major=y d=-1 step=straight inc_straight=0 inc_diagonal=-2"}));
 }
 
 TEST_F(ReasonTest, NobodyListeningMeansNoWords) {

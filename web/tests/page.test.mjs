@@ -312,7 +312,7 @@ describe('the timeline of plots', () => {
     await settled(page);
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     for (const expected of ['2 of 5', '(1, 1)', '0, 0, 0', 'line 1, column 1: L 0 0 4 2', 'Line',
-                            '0 before this step: a tie at 0, which steps diagonally', 'diagonal', '+ 4', '+ -4'])
+                            '0 before this step: a tie at 0, which steps diagonally', 'diagonal', '+ 4', '− 4'])
       assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
     await page.click('::-p-aria(Step forward)');
     await settled(page);

@@ -1,0 +1,88 @@
+// The handout table of the line or circle shown: one row per decision, as
+// course books lay them out (k from 0 at the first decision, the decision
+// value, then the pixel it chose), the row of the plot shown marked. "Copy
+// table" gives the same rows as tab-separated text for a handout.
+const at = ([x, y]) => `(${x}, ${y})`;
+
+// Header and rows of a shape's table, as text cells.
+export function tableOf(shape) {
+  if (shape.kind === 'line') {
+    return {
+      before: `First pixel ${at(shape.from)}`,
+      header: ['k', 'd tested', 'step', 'pixel chosen'],
+      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), String(s.d), s.step, at(s.pixel)] })),
+    };
+  }
+  return {
+    before: `Centre ${at(shape.centre)}, radius ${shape.r}: d = 2p + 1 throughout`,
+    header: ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'],
+    rows: shape.passes.map((p) => ({
+      plots: p.plots,
+      cells: [String(p.k), at([p.x, p.y]), String(p.d), String(p.p), p.moves ? 'yes' : 'no',
+              p.chooses ? at(p.chooses) : 'none: x passes y', p.pixels.map(at).join(' ')],
+    })),
+  };
+}
+
+export function tableText(table) {
+  return [table.before, table.header.join('\t'), ...table.rows.map((row) => row.cells.join('\t'))].join('\n') + '\n';
+}
+
+// Onto the clipboard: through its interface where the page may use it (a
+// secure origin with the page in focus), otherwise as a selection copied.
+async function copy(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    const scratch = Object.assign(document.createElement('textarea'), { value: text, readOnly: true });
+    scratch.className = 'offscreen';
+    document.body.append(scratch);
+    scratch.select();
+    const done = document.execCommand('copy');
+    scratch.remove();
+    return done;
+  }
+}
+
+export function createDecisionTable({ copied }) {
+  const section = document.getElementById('decisions');
+  const before = document.getElementById('decisions-before');
+  const element = document.getElementById('decision-table');
+  let shown = null;
+
+  document.getElementById('copy-table').addEventListener('click', async () => {
+    if (!shown) return;
+    copied(await copy(tableText(shown)) ? 'The decision table is copied, as tab-separated text.'
+      : 'The table could not be copied here: select it on the page and copy it.');
+  });
+
+  return {
+    // The table of shape, with the row of plot k marked; none without a shape.
+    show(shape, k) {
+      section.hidden = !shape;
+      if (!shape) {
+        shown = null;
+        return;
+      }
+      shown = tableOf(shape);
+      before.textContent = shown.before;
+      const head = document.createElement('tr');
+      for (const title of shown.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
+      const body = shown.rows.map((row) => {
+        const tr = document.createElement('tr');
+        for (const cell of row.cells) tr.append(Object.assign(document.createElement('td'), { textContent: cell }));
+        if (row.plots.includes(k)) tr.setAttribute('aria-current', 'true');
+        return tr;
+      });
+      element.replaceChildren(document.createElement('thead'), document.createElement('tbody'));
+      element.tHead.append(head);
+      element.tBodies[0].append(...body);
+      // The marked row in view inside the table's own box, the page unmoved.
+      const current = element.querySelector('[aria-current]'), box = element.parentElement;
+      if (current && (current.offsetTop < box.scrollTop ||
+                      current.offsetTop + current.offsetHeight > box.scrollTop + box.clientHeight))
+        box.scrollTop = Math.max(0, current.offsetTop - box.clientHeight / 2);
+    },
+  };
+}
