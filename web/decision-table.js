@@ -4,7 +4,8 @@
 // table" gives the same rows as tab-separated text for a handout.
 const at = ([x, y]) => `(${x}, ${y})`;
 
-// Header and rows of a shape's table, as text cells.
+// Header and rows of a shape's table, as text cells (a list of pixels is a
+// cell too).
 export function tableOf(shape) {
   if (shape.kind === 'line') {
     return {
@@ -19,13 +20,24 @@ export function tableOf(shape) {
     rows: shape.passes.map((p) => ({
       plots: p.plots,
       cells: [String(p.k), at([p.x, p.y]), String(p.d), String(p.p), p.moves ? 'yes' : 'no',
-              p.chooses ? at(p.chooses) : 'none: x passes y', p.pixels.map(at).join(' ')],
+              p.chooses ? at(p.chooses) : 'none: x passes y', p.pixels.map(at)],
     })),
   };
 }
 
+const cellText = (cell) => (Array.isArray(cell) ? cell.join(' ') : cell);
+
 export function tableText(table) {
-  return [table.before, table.header.join('\t'), ...table.rows.map((row) => row.cells.join('\t'))].join('\n') + '\n';
+  return [table.before, table.header.join('\t'),
+          ...table.rows.map((row) => row.cells.map(cellText).join('\t'))].join('\n') + '\n';
+}
+
+// A cell; a list of pixels breaks between pixels only.
+function cellElement(cell) {
+  const td = document.createElement('td');
+  if (!Array.isArray(cell)) td.textContent = cell;
+  else cell.forEach((item, i) => td.append(...(i ? [' '] : []), Object.assign(document.createElement('span'), { textContent: item })));
+  return td;
 }
 
 // Onto the clipboard: through its interface where the page may use it (a
@@ -71,7 +83,7 @@ export function createDecisionTable({ copied }) {
       for (const title of shown.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
       const body = shown.rows.map((row) => {
         const tr = document.createElement('tr');
-        for (const cell of row.cells) tr.append(Object.assign(document.createElement('td'), { textContent: cell }));
+        for (const cell of row.cells) tr.append(cellElement(cell));
         if (row.plots.includes(k)) tr.setAttribute('aria-current', 'true');
         return tr;
       });

@@ -39,6 +39,45 @@ try {
   await page.mouse.move(0, 0);
   await page.screenshot({ path: path.join(folder, 'web-steps.png') });
   await page.close();
+  // A prediction: a line at pixel size 8, zoomed, with grid lines and the
+  // exact line, two plots answered.
+  page = await openPage(session, `#p=8&predict=1&d=${encodeURIComponent('COLOR 4\nL 10 40 24 46')}`);
+  await page.setViewport({ width: 1366, height: 760 });
+  await page.select('::-p-aria(Zoom)', '2');
+  await page.click('::-p-aria(Grid lines)');
+  await page.click('::-p-aria(Ideal shape)');
+  await settled(page);
+  const cell = async (x, y) => {
+    const box = await page.$eval('#canvas', (c) => {
+      scrollTo(0, 0);
+      const r = c.getBoundingClientRect();
+      return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.clientWidth / 640 };
+    });
+    await page.mouse.click(box.x + (x * 8 + 4) * box.scale, box.y + (479 - (y * 8 + 4)) * box.scale);
+    await settled(page);
+  };
+  await cell(10, 40);
+  await page.type('::-p-aria(Decision value)', '-2');
+  await cell(11, 40);
+  await page.evaluate(() => scrollTo(0, 0));
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(folder, 'web-predict.png') });
+  await page.close();
+
+  // The decision table of a circle, as course books lay it out.
+  page = await openPage(session, `#p=8&d=${encodeURIComponent('COLOR 2\nC 20 20 10')}`);
+  await page.setViewport({ width: 1366, height: 900 });
+  await page.click('::-p-aria(Ideal shape)');
+  await page.$eval('::-p-aria(Plot)', (slider) => {
+    slider.value = '13';
+    slider.dispatchEvent(new Event('input'));
+  });
+  await settled(page);
+  await page.$eval('#how', (details) => { details.open = true; });
+  await page.mouse.move(0, 0);
+  const table = await page.$('#decisions');
+  await table.screenshot({ path: path.join(folder, 'web-table.png') });
+  await page.close();
 } finally {
   await session.close();
 }
