@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "click_storm.h"
 #include "model.h"
 #include "output_targets.h"
 #include "run_quorl.h"
@@ -187,12 +188,10 @@ TEST_F(AroundTheRecording, ATruncatedFileOnAFullDiskKeepsWholeRecordsOnly) {
     fs::create_directories(disk);
     if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a file system here";
     record = (disk / "kept.desc").string();
-    const auto at = [](int i) { return std::pair{20 + i % 600, 100 + i % 300}; };
     {
         QuorlSession quorl({"--record", record}, errors);
-        for (int i = 0; i < 600; ++i) quorl.click(at(i).first, at(i).second);  // about 6 KB of "P x y" records
-        const std::string last = "P " + std::to_string(at(599).first / 2) + " " + std::to_string((479 - at(599).second) / 2);
-        ASSERT_TRUE(recordHolds(last + "\n"));
+        for (int i = 0; i < 600; ++i) quorl.click(stormClick(i).first, stormClick(i).second);  // about 6 KB of records
+        ASSERT_TRUE(recordHolds(stormRecord(599) + "\n"));
         fs::resize_file(record, 0);
         {  // the disk filled by another program, but for one page
             std::ofstream filler(disk / "filler", std::ios::binary);
@@ -208,16 +207,7 @@ TEST_F(AroundTheRecording, ATruncatedFileOnAFullDiskKeepsWholeRecordsOnly) {
         EXPECT_EQ(quorl.waitForExit(), 1);
     }
     EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: the recording stops here\n");
-    const std::string text = slurp(record);
-    ASSERT_FALSE(text.empty());
-    EXPECT_EQ(text.find('\0'), std::string::npos);
-    EXPECT_EQ(text.back(), '\n');
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "QUORL-RECORD 640x480 2");
-    for (int i = 0; std::getline(lines, line); ++i)
-        EXPECT_EQ(line, "P " + std::to_string(at(i).first / 2) + " " + std::to_string((479 - at(i).second) / 2));
+    expectWholeStormRecords(slurp(record));
     EXPECT_FALSE(renderedImage(record).empty());
     umount2(disk.c_str(), MNT_DETACH);
 }

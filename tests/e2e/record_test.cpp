@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "click_storm.h"
 #include "model.h"
 #include "output_targets.h"
 #include "run_quorl.h"
@@ -167,25 +168,17 @@ TEST(Recording, AFullDiskEndsTheRecordingWithWholeRecordsAndSaysSo) {
     // Two pages: a clear writes the fresh file beside the old one.
     if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a file system here";
     const std::string record = (full / "kept.desc").string(), errors = testing::TempDir() + "quorl_full_err";
-    const auto at = [](int i) { return std::pair{20 + i % 600, 100 + i % 300}; };
     {
         QuorlSession quorl({"--record", record}, errors);
-        for (int i = 0; i < 1200; ++i) quorl.click(at(i).first, at(i).second);  // "P 310 189": about 10 bytes each
+        for (int i = 0; i < 1200; ++i) quorl.click(stormClick(i).first, stormClick(i).second);  // about 10 bytes each
         quorl.key('l');
         EXPECT_TRUE(quorl.waitForOutput("Line mode\n"));  // the window carries on
         quorl.key('q');
         EXPECT_EQ(quorl.waitForExit(), 1);
     }
     EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: the recording stops here\n");
-    const std::string text = slurp(record);
-    ASSERT_GT(text.size(), 7000u);
-    EXPECT_EQ(text.back(), '\n');
-    std::istringstream lines(text);
-    std::string line;
-    std::getline(lines, line);
-    EXPECT_EQ(line, "QUORL-RECORD 640x480 2");
-    for (int i = 0; std::getline(lines, line); ++i)
-        EXPECT_EQ(line, "P " + std::to_string(at(i).first / 2) + " " + std::to_string((479 - at(i).second) / 2));
+    ASSERT_GT(slurp(record).size(), 7000u);
+    expectWholeStormRecords(slurp(record));
     EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
     umount2(full.c_str(), MNT_DETACH);
     fs::remove_all(full);

@@ -5,7 +5,7 @@
 // a step back, the longest the page's main thread did not answer, and the
 // memory of all of chromium's processes.
 import fs from 'node:fs';
-import { openPage, settled, startBrowser } from './harness.mjs';
+import { openPage, settled, startBrowser, watchedPage } from './harness.mjs';
 
 const sides = process.argv.slice(2).map(Number);
 
@@ -23,19 +23,8 @@ function chromiumMemory() {
 }
 
 async function measure(session, width, height) {
-  const page = await session.browser.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
-  await page.evaluateOnNewDocument(() => {
-    window.longestGap = 0;
-    let last = performance.now();
-    setInterval(() => {
-      const now = performance.now();
-      window.longestGap = Math.max(window.longestGap, now - last);
-      last = now;
-    }, 50);
-  });
   const opened = Date.now();
-  await page.goto(`${session.base}index.html#w=${width}&h=${height}&p=2&d=F%200%200`);
+  const page = await watchedPage(session, `#w=${width}&h=${height}&p=2&d=F%200%200`);
   await settled(page, 600000);
   const open = Date.now() - opened;
   const work = await page.evaluate(() => Number(document.documentElement.dataset.workMilliseconds));

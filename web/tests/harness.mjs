@@ -48,6 +48,25 @@ export async function openPage(session, fragment = '#d=', wait = true) {
   return page;
 }
 
+// The page, watched from its first script on: a 50 ms heartbeat on its main
+// thread, whose longest gap (window.longestGap) says how long the page did
+// not answer. Not waited for.
+export async function watchedPage(session, fragment) {
+  const page = await session.browser.newPage();
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.evaluateOnNewDocument(() => {
+    window.longestGap = 0;
+    let last = performance.now();
+    setInterval(() => {
+      const now = performance.now();
+      window.longestGap = Math.max(window.longestGap, now - last);
+      last = now;
+    }, 50);
+  });
+  await page.goto(`${session.base}index.html${fragment}`);
+  return page;
+}
+
 export async function settled(page, timeout = 30000) {
   await page.waitForFunction(() => document.documentElement.dataset.idle === 'true', { timeout, polling: 50 });
 }

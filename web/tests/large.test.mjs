@@ -2,7 +2,7 @@
 // is on the timeline, and its reason is there when asked.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixel, clickCanvas, openPage, settled, startBrowser } from './harness.mjs';
+import { canvasPixel, clickCanvas, openPage, settled, startBrowser, watchedPage as watched } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -12,23 +12,7 @@ after(async () => { await session.close(); });
 // person notices a frozen page long before.
 const FROZEN_MS = 500;
 
-// The page, watched from its first script on: a 50 ms heartbeat on its main
-// thread, whose longest gap says how long the page did not answer.
-async function watchedPage(fragment) {
-  const page = await session.browser.newPage();
-  await page.setViewport({ width: 1400, height: 1000 });
-  await page.evaluateOnNewDocument(() => {
-    window.longestGap = 0;
-    let last = performance.now();
-    setInterval(() => {
-      const now = performance.now();
-      window.longestGap = Math.max(window.longestGap, now - last);
-      last = now;
-    }, 50);
-  });
-  await page.goto(`${session.base}index.html${fragment}`);
-  return page;
-}
+const watchedPage = (fragment) => watched(session, fragment);
 
 async function longestGapSince(page) {
   return page.evaluate(() => {
