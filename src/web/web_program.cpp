@@ -117,8 +117,14 @@ bool clearsFirst(const Action& act) {
 bool changedByLast = false;  // the last action changed the canvas (a clear counts, whatever was on it)
 bool newTimeline = false;    // the last action's plots replaced the timeline
 
+bool runAgainTo(long long to, long long from);
+
 void run(const Action& act, std::string description) {
-    showPlots(plotCount());  // the canvas as the last action left it
+    // The canvas as the last action left it.
+    if (!showPlots(plotCount())) {
+        runAgainTo(plotCount(), plotCount() + 1);
+        markAllChanged();
+    }
     const Action lastBefore = last;
     const ProgramState beforeLast = before;
     const std::string whatLast = what;
@@ -164,14 +170,16 @@ void hearReason(const std::string& words) { rerun.heard = words; }
 
 void countPlot(int, int, Color) {
     ++rerun.seen;
-    if (rerun.seen == rerun.listenFrom - 1) setReasonListener(hearReason);  // the first heard explains itself next
-    if (rerun.seen < rerun.listenFrom) return;
-    std::string place;
-    if (programState.replayingDescriptor) {
-        const RecordPosition record = playingRecord();
-        place = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
+    if (rerun.seen >= rerun.listenFrom) {
+        std::string place;
+        if (programState.replayingDescriptor) {
+            const RecordPosition record = playingRecord();
+            place = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
+        }
+        rerun.words.push_back(place + rerun.heard);
     }
-    rerun.words.push_back(place + rerun.heard);
+    // The first plot heard explains itself next.
+    if (rerun.seen == rerun.listenFrom - 1 && rerun.listenFrom <= rerun.target) setReasonListener(hearReason);
     if (rerun.seen < rerun.target) return;
     rerun.reached = true;
     setReasonListener(nullptr);

@@ -133,7 +133,8 @@ PlotRange recordPlots(long long i) {
 long long shownCount() { return shown; }
 
 bool showPlots(long long k) {
-    if (k < first || k > first + kept) return false;
+    // Both where the canvas is and where it is to go must lie within the log.
+    if (k < first || k > first + kept || shown < first || shown > first + kept) return false;
     MemoryFrameBuffer& fb = memoryFrameBuffer;
     const auto told = std::move(fb.onPlot);
     fb.onPlot = nullptr;

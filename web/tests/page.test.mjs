@@ -301,6 +301,27 @@ describe('the timeline of plots', () => {
     await page.close();
   });
 
+  test('stepping across a clear in the middle of a replay shows the canvas the program had', async () => {
+    // COLOR 72 presses the key x: the first line is cleared away.
+    const page = await openPage(session, `#d=${encodeURIComponent('L 0 0 10 0\nCOLOR 72\nL 0 5 10 5')}`);
+    assert.equal(await page.$eval('#plot-count', (output) => output.textContent), 'plot 22 of 22');
+    for (const [k, same] of [[5, 'L 0 0 4 0'], [6, 'L 0 0 5 0'], [13, 'L 0 5 1 5'], [12, 'L 0 5 0 5'],
+                             [22, 'L 0 5 10 5'], [3, 'L 0 0 2 0']]) {
+      await page.$eval('::-p-aria(Plot)', (slider, k) => {
+        slider.value = String(k);
+        slider.dispatchEvent(new Event('input'));
+      }, k);
+      await settled(page);
+      await expectCanvasIs(page, same);
+    }
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('p');
+    await clickCanvas(page, 0, 479);  // a point, drawn on the canvas as the replay left it
+    await settled(page);
+    await expectCanvasIs(page, 'L 0 5 10 5\nP 0 0');
+    await page.close();
+  });
+
   test('the reason panel shows a line\'s decision value and step', async () => {
     const page = await openPage(session);
     await paste(page, 'L 0 0 4 2\n');
