@@ -271,9 +271,10 @@ describe('any screen', () => {
       const canvas = document.getElementById('canvas').getBoundingClientRect();
       const reason = document.getElementById('reason').getBoundingClientRect();
       return { canvas: within('canvas'), timeline: within('play'), reason: reason.top < innerHeight,
-               status: within('status'), beside: reason.left >= canvas.right, try: within('try') };
+               status: within('status'), keys: within('keys'), beside: reason.left >= canvas.right, try: within('try') };
     });
-    assert.deepEqual(seen, { canvas: true, timeline: true, reason: true, status: true, beside: true, try: true });
+    assert.deepEqual(seen, { canvas: true, timeline: true, reason: true, status: true, keys: true, beside: true,
+                             try: true });
     await page.close();
   });
 });
