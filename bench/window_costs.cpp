@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < 6; ++round) {
         const int recorded = round % 2;
         std::string error;
-        if (recorded && !startRecording(record, error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
+        if (recorded && !startRecording(record, "", error)) return std::fprintf(stderr, "%s\n", error.c_str()), 1;
         setSize(2);
         clearCanvas();
         replay[recorded] = std::min(replay[recorded], seconds([] { playDescriptor(QUORL_EXAMPLES "/landscape.desc"); }));

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     s.descriptorPath = line.descriptor;
     if (line.record) {
         removeTemporaryOnSignals();
-        if (!startRecording(line.recordPath, error)) return failure(line.recordPath + ": " + error);
+        if (!startRecording(line.recordPath, line.descriptor, error)) return failure(line.recordPath + ": " + error);
     }
     showToolCursor();
     glutMainLoop();

@@ -36,8 +36,10 @@ void display() {
     clearCanvas();
     programState.anchorPending = false;
     canvasCleared();
+    redisplayStarts();
     if (programState.descriptorGiven) playDescriptor(programState.descriptorPath);
     redrawWhatWasDrawnByHand();
+    redisplayEnds();
 }
 
 void reshape(int width, int height) {

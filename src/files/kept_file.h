@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <string>
@@ -8,35 +9,73 @@
 // while other programs may change it under its name. It is locked against a
 // second keeper with the operating system's advisory lock, which goes when
 // the process does; where the file system has no locks it is kept unlocked.
+// Its folder is held open from the start, and its name is looked at there
+// without following links, so no link that appears later is written through.
 struct KeptFile {
+    int folder = -1;          // the folder it was started in
+    std::string folderPath;   // where that folder was then, for messages
+    std::string name;         // its name in that folder
     int fd = -1;
-    off_t length = 0;  // the file's length after the last write
+    off_t length = 0;   // the file's length after the last write
 };
 
 // The process holding a lock on the regular file at path; 0 for none.
 pid_t lockHolder(const std::string& path);
 
-// Opens the file at path, which exists, to add to it, and locks it. False,
-// with strerror's words, when it cannot be opened; false with holder set
-// when another process has it locked.
+// "" when no process holds the file at path, otherwise who does, in words.
+std::string recorderHolding(const std::string& path);
+
+// Starts keeping the existing file at path: links in path are followed once,
+// here, and the file is opened to add to and locked. False, with strerror's
+// words, when it cannot be opened; false with holder set when another
+// process has it locked.
 bool keepFile(const std::string& path, KeptFile& file, std::string& error, pid_t& holder);
 
-// What became of the file under its name since the last write.
+// What is under the file's name now, links not followed; named is what
+// stands there (for REPLACED).
 enum class KeptState {
-    SAME,      // the same file, as long as it was left
-    RESIZED,   // the same file, truncated or added to by someone else
-    REPLACED,  // another file has the name (an editor's save, a rename over it)
-    GONE,      // nothing has the name (moved or removed, or its folder removed)
+    SAME,         // the same file, as long as it was left
+    RESIZED,      // the same file, truncated or added to by someone else
+    REPLACED,     // another file, link or thing has the name
+    GONE,         // nothing has the name (moved or removed)
+    FOLDER_GONE,  // the folder itself was removed
 };
-KeptState checkKept(const std::string& path, const KeptFile& file);
+KeptState checkKept(const KeptFile& file, struct stat& named);
+
+// The process holding a lock on what now has the file's name; 0 for none.
+pid_t nameLockHolder(const KeptFile& file);
 
 // Adds text, made of whole lines. On failure, strerror's words, and the file
 // is cut back to the end of the last whole line written, from its real
 // length: no part of a line is left, and nothing is ever added to fill.
 bool appendLines(KeptFile& file, const std::string& text, std::string& error);
 
-// Empties the file and writes text, made of whole lines, in its place.
+// Cuts the file back to its first length bytes, in one step.
+bool truncateKept(KeptFile& file, off_t length, std::string& error);
+
+// Empties the file and writes text, made of whole lines, in its place: for
+// a file whose hard links must be kept, which a rename would break.
 bool rewriteLines(KeptFile& file, const std::string& text, std::string& error);
 
-// Lets go of the file and its lock.
+// Whether the file can be replaced by a new one without losing anything of
+// it but its contents: one link, and a mode and owner the new one can take.
+bool replaceable(const KeptFile& file);
+
+// Writes text to a new file beside, with the mode and owner of like, locked
+// before it takes the name, and renames it into place: whoever looks sees
+// the old file whole or the new one whole. With overwrite false the name
+// must be free (nothing is replaced that appeared meanwhile). The new file
+// is kept from then on. On failure, strerror's words, and nothing changed.
+bool replaceKept(KeptFile& file, const std::string& text, const struct stat& like, bool overwrite,
+                 std::string& error);
+
+// Makes a new file under name in the same folder, exclusively (never through
+// a link, never over anything), writes text to it, and keeps it from then
+// on. False, with strerror's words (EEXIST when the name is taken).
+bool keepNewFile(KeptFile& file, const std::string& name, const std::string& text, std::string& error);
+
+// The path of a name in the kept file's folder, for messages.
+std::string pathInFolder(const KeptFile& file, const std::string& name);
+
+// Lets go of the file and its lock, and of its folder.
 void closeKept(KeptFile& file);

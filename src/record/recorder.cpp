@@ -1,8 +1,10 @@
 // A recording is a descriptor that redraws the current canvas: each action
-// is appended as whole records, and whatever clears the canvas starts it
-// afresh from the header. What was drawn by hand survives the clears the
-// user did not ask for (a resize, a redisplay): it is drawn again after the
-// descriptor, and so recorded again.
+// adds whole records, and whatever clears the canvas starts it afresh from
+// the header. What was drawn by hand survives the clears the user did not
+// ask for (a resize, a redisplay): it is drawn again after the descriptor,
+// and so recorded again. The file follows the recording after each action
+// and after each redisplay as a whole, never in the middle of one, so that
+// it always holds a recording whole.
 #include "record/recorder.h"
 
 #include <algorithm>
@@ -29,7 +31,14 @@ struct Recording {
     bool chainBroken = false;
     std::string text;      // the whole recording: the header, then whole records
     size_t byHand = 0;     // where in text the records drawn since the last replay begin
+    Color colorAtByHand = BLACK;  // the file's colour there, which those records assume
     std::string toRedraw;  // records drawn by hand before a resize or a redisplay cleared them
+    bool redrawing = false;       // cleared, and not yet drawn again: the file waits
+    bool redisplayedOnce = false;
+    DrawMode chosenMode = MODE_POINT;  // the user's, before a redisplay
+    Color chosenColor = BLACK;
+    bool behind = false;       // a write failed, and was said
+    bool fileStopped = false;  // nothing more is written; the window still keeps its drawing
 };
 
 Recording recording;
@@ -37,30 +46,54 @@ bool held = false;
 
 bool recordingNow() { return recording.active && !held; }
 
-// The first failure ends the recording, said once; the canvas matters more
-// than its copy, so the window carries on.
-void stopAfter(const std::string& error) {
-    std::fprintf(stderr, "quorl: %s: %s: the recording stops here\n", recording.path.c_str(), error.c_str());
-    stopRecording();
+void say(const std::string& what) {
+    std::fprintf(stderr, "quorl: %s: %s\n", recording.path.c_str(), what.c_str());
 }
 
-// What the sink did with a write, said on standard error.
-void said(Kept kept, const std::string& error) {
-    if (kept == Kept::AGAIN_WHOLE)
-        std::fprintf(stderr, "quorl: %s: changed by another program: written again whole\n", recording.path.c_str());
-    if (kept == Kept::FAILED) stopAfter(error);
-}
-
-void append(const std::string& records) {
-    recording.text += records;
+// The file catches up with the recording, and what happened to it is said
+// once. A failed write never costs the window its drawing: the recording
+// goes on in memory and the file is tried again at the next action.
+void sync() {
+    if (!recordingNow() || recording.redrawing || recording.fileStopped) return;
     std::string error;
-    said(appendRecording(records, recording.text, error), error);
+    switch (keepUpTo(recording.text, error)) {
+        case Kept::AS_ASKED:
+            if (recording.behind) say("written again whole");
+            recording.behind = false;
+            break;
+        case Kept::AGAIN_WHOLE:
+            say("changed by another program: written again whole");
+            recording.behind = false;
+            break;
+        case Kept::ELSEWHERE:
+            say(error + ": the recording goes on in " + keptWhere());
+            recording.path = keptWhere();
+            recording.behind = false;
+            break;
+        case Kept::BEHIND:
+            if (!recording.behind) say(error + ": tried again at every action");
+            recording.behind = true;
+            break;
+        case Kept::STOPPED:
+            say(error + ": the recording stops here");
+            recording.fileStopped = true;
+            closeRecording();
+            break;
+    }
+}
+
+void append(const std::string& records) { recording.text += records; }
+
+// The digit key of a palette colour. Only the digit keys change the
+// colour, so it is always in the palette.
+int digitOf(Color color) {
+    return static_cast<int>(std::find(palette.begin(), palette.end(), color) - palette.begin());
 }
 
 std::string pair(long long x, long long y) { return std::to_string(x) + " " + std::to_string(y); }
 
-// The file as a fresh canvas needs it: the header alone.
-Kept restart(std::string& error) {
+// The recording as a fresh canvas needs it: the header alone.
+void restart() {
     const ProgramState& s = programState;
     recording.text = recordHeader(s.windowWidth, s.windowHeight, s.pixelSize) + "\n";
     recording.byHand = recording.text.size();
@@ -68,13 +101,7 @@ Kept restart(std::string& error) {
     recording.chainOpen = false;
     recording.chainBroken = false;
     recording.color = BLACK;  // as a replay starts; the next record brings the window's colour
-    return replaceRecording(recording.path, recording.text, error);
-}
-
-void restart() {
-    std::string error;
-    const Kept kept = restart(error);
-    said(kept, error);
+    recording.colorAtByHand = BLACK;
 }
 
 bool fileChainGoesOn() {
@@ -117,10 +144,7 @@ void recordClick(const ProgramState& before, int x, int y) {
         recording.chainBroken)
         prefix = "COLOR " + std::to_string('y' - '0') + "\n";
     if (programState.currentColor != recording.color) {
-        // Only the digit keys change the colour: it is always in the palette.
-        const int digit = static_cast<int>(std::find(palette.begin(), palette.end(), programState.currentColor) -
-                                           palette.begin());
-        prefix += "COLOR " + std::to_string(digit) + "\n";
+        prefix += "COLOR " + std::to_string(digitOf(programState.currentColor)) + "\n";
         recording.color = programState.currentColor;
     }
     recording.mode = before.drawMode;
@@ -131,10 +155,11 @@ void recordClick(const ProgramState& before, int x, int y) {
 
 }  // namespace
 
-bool startRecording(const std::string& path, std::string& error) {
+bool startRecording(const std::string& path, const std::string& descriptor, std::string& error) {
     recording = Recording{};
     recording.path = path;
-    if (restart(error) == Kept::FAILED) return false;
+    restart();
+    if (!startKeeping(path, descriptor, recording.text, error)) return false;
     recording.active = true;
     return true;
 }
@@ -162,29 +187,68 @@ void pressKey(unsigned char key) {
         case 'a': case 'c': case 'f': case 'l': case 'p': case 'r': case 'y': recording.chainBroken = true; break;
         default: break;
     }
+    if (!programState.replayingDescriptor) sync();
 }
 
 void click(int x, int y) {
     const ProgramState before = programState;
     handleClick(x, y);
-    if (recordingNow()) recordClick(before, x, y);
+    if (!recordingNow()) return;
+    recordClick(before, x, y);
+    if (!programState.replayingDescriptor) sync();
 }
 
 void drag(int x, int y) {
     handleDrag(x, y);
-    if (recordingNow() && programState.drawMode == MODE_AIRBRUSH) recordClick(programState, x, y);
+    if (!recordingNow() || programState.drawMode != MODE_AIRBRUSH) return;
+    recordClick(programState, x, y);
+    if (!programState.replayingDescriptor) sync();
 }
 
 void canvasCleared() {
     if (!recordingNow()) return;
-    recording.toRedraw += recording.text.substr(recording.byHand);
+    // The records drawn by hand assume the file's colour where they begin:
+    // they carry it, since they are played after whatever the descriptor
+    // leaves.
+    const std::string drawn = recording.text.substr(recording.byHand);
+    if (!drawn.empty()) recording.toRedraw += "COLOR " + std::to_string(digitOf(recording.colorAtByHand)) + "\n" + drawn;
     restart();
+    recording.redrawing = true;
 }
 
 std::string drawnByHandToRedraw() {
     if (!recordingNow()) return "";
     recording.byHand = recording.text.size();
+    recording.colorAtByHand = recording.color;
     std::string records;
     records.swap(recording.toRedraw);
     return records;
+}
+
+void canvasRedrawn() {
+    if (!recordingNow()) return;
+    recording.redrawing = false;
+    sync();
+}
+
+void redisplayStarts() {
+    if (!recordingNow()) return;
+    recording.chosenMode = programState.drawMode;
+    recording.chosenColor = programState.currentColor;
+    programState.drawMode = MODE_POINT;
+    programState.currentColor = BLACK;
+}
+
+void redisplayEnds() {
+    if (!recordingNow()) return;
+    if (recording.redisplayedOnce) {
+        if (programState.currentColor != recording.chosenColor)
+            keyboard(static_cast<unsigned char>('0' + digitOf(recording.chosenColor)), 0, 0);
+        if (programState.drawMode != recording.chosenMode) {
+            keyboard(static_cast<unsigned char>("plcyrfa"[recording.chosenMode]), 0, 0);
+            recording.chainBroken = true;
+        }
+    }
+    recording.redisplayedOnce = true;
+    canvasRedrawn();
 }

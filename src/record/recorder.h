@@ -14,8 +14,20 @@ void drag(int x, int y);
 
 // The canvas was cleared by a resize or a redisplay: the recording starts
 // afresh from the window as it is now. What had been drawn by hand is kept
-// aside for drawnByHandToRedraw.
+// aside for drawnByHandToRedraw. What is kept (the file) stays as it was
+// until canvasRedrawn.
 void canvasCleared();
+
+// The canvas has been drawn again after canvasCleared: what is kept catches
+// up with the recording, written only where it changed.
+void canvasRedrawn();
+
+// With a recording, a redisplay of the window draws what its first one
+// drew: it starts from the tool and colour a replay of the file starts
+// from, and ends with those the user had chosen before it. redisplayEnds
+// also does what canvasRedrawn does.
+void redisplayStarts();
+void redisplayEnds();
 
 // With a recording, the records drawn by hand that a resize or a redisplay
 // cleared, to be played once the descriptor has been: the window shows them
@@ -29,11 +41,14 @@ std::string drawnByHandToRedraw();
 bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error);
 
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
-// after every completed action. False, with the reason, when path cannot be
-// written. A write that fails later says so once on standard error and ends
-// the recording; the file keeps its whole records. A file that another
-// program changed is written again whole, and that is said too.
-bool startRecording(const std::string& path, std::string& error);
+// after every completed action; the descriptor being replayed (empty:
+// none) is never written. False, with the reason, when path cannot be
+// written. What happens to the file later is said once on standard error:
+// a write that fails (the file keeps its whole records and is tried again
+// at every action), a file another program changed (written again whole),
+// a name that became a link or another's file (the recording goes on in a
+// new file beside it).
+bool startRecording(const std::string& path, const std::string& descriptor, std::string& error);
 
 // Ends the recording; the file keeps what it holds.
 void stopRecording();

@@ -1,10 +1,14 @@
 // A recording in a file. The first one is written as any output the programs
 // name is (through links, keeping mode, owner and hard links), then kept
-// open and locked: records are added with a single write each, so a kill
-// at any moment leaves whole records, and a clear empties the same file.
-// Before each write the file is looked at under its name: when another
-// program has changed it, the whole recording is written again.
+// open and locked, its folder held. Records are added with a single write
+// each and a clear cuts the file back in one step, so a kill at any moment
+// leaves whole records; anything else (a new header, another program's
+// change) is a new file renamed over the old. Before each write the name is
+// looked at, links not followed: what another program put there is written
+// over only when it is a plain file of the user's own; otherwise the
+// recording goes on in a new file beside it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,19 +21,116 @@
 
 namespace {
 
-KeptFile kept;
-std::string keptPath;
+struct FileSink {
+    KeptFile kept;
+    std::string path;        // for messages: as given, then the file it went on in
+    std::string descriptor;  // never written
+    std::string written;     // what the file holds
+};
+FileSink sink;
 
-std::string anotherRecorder(pid_t holder) {
-    return "another quorl is recording into it (process " + (holder > 0 ? std::to_string(holder) : "unknown") + ")";
+const char* const NOT_REGULAR = "not a regular file: a recording is rewritten whenever the canvas is cleared";
+
+bool isDescriptor(const struct stat& named) {
+    struct stat replayed;
+    return !sink.descriptor.empty() && stat(sink.descriptor.c_str(), &replayed) == 0 &&
+           replayed.st_dev == named.st_dev && replayed.st_ino == named.st_ino;
 }
 
-// The recording written as a new file under path, then kept.
-bool writeAfresh(const std::string& path, const std::string& text, std::string& error) {
-    closeKept(kept);
-    // Another recorder's file under the name is not ours to replace.
-    if (const pid_t holder = lockHolder(path)) {
-        error = anotherRecorder(holder);
+// Why what now has the recording's name must not be written; "" when it
+// may (a plain file of the user's own, as an editor's save leaves).
+std::string whyNotWritten(const struct stat& named) {
+    if (S_ISLNK(named.st_mode)) return "is now a symbolic link";
+    if (!S_ISREG(named.st_mode)) return "is now not a regular file";
+    if (isDescriptor(named)) return "is now the descriptor being replayed";
+    if (named.st_nlink > 1) return "is now a hard link to another file";
+    if (named.st_uid != geteuid()) return "is now another user's file";
+    if (const pid_t holder = nameLockHolder(sink.kept))
+        return "is now a file another quorl is recording into (process " + std::to_string(holder) + ")";
+    return "";
+}
+
+// The recording goes on in a new file beside the name: "kept.desc" becomes
+// "kept-2.desc", or the first such name free.
+Kept goElsewhere(const std::string& text, const std::string& why, std::string& error) {
+    const std::string& name = sink.kept.name;
+    const size_t dot = name.rfind('.');
+    const bool extension = dot != std::string::npos && dot > 0;
+    const std::string stem = extension ? name.substr(0, dot) : name, ending = extension ? name.substr(dot) : "";
+    std::string failure;
+    for (int n = 2; n < 1000; ++n) {
+        const std::string beside = stem + "-" + std::to_string(n) + ending;
+        if (keepNewFile(sink.kept, beside, text, failure)) {
+            sink.path = pathInFolder(sink.kept, beside);
+            sink.written = text;
+            error = why + ": not followed";
+            return Kept::ELSEWHERE;
+        }
+        if (failure != std::strerror(EEXIST)) break;
+    }
+    error = why + ": not followed, and no file could be made beside it (" + failure + ")";
+    return Kept::BEHIND;
+}
+
+// The whole recording in a new file renamed over the name.
+Kept writeWhole(const std::string& text, const struct stat& like, bool overwrite, Kept done, std::string& error) {
+    if (!replaceKept(sink.kept, text, like, overwrite, error)) return Kept::BEHIND;
+    sink.written = text;
+    return done;
+}
+
+// In place, for a file whose other hard links would lose it to a rename.
+Kept rewriteInPlace(const std::string& text, Kept done, std::string& error) {
+    const bool ok = rewriteLines(sink.kept, text, error);
+    sink.written = text.substr(0, static_cast<size_t>(sink.kept.length));
+    return ok ? done : Kept::BEHIND;
+}
+
+Kept replaceOurs(const std::string& text, Kept done, std::string& error) {
+    struct stat ours;
+    if (!replaceable(sink.kept) || fstat(sink.kept.fd, &ours) != 0) return rewriteInPlace(text, done, error);
+    return writeWhole(text, ours, true, done, error);
+}
+
+bool startsWith(const std::string& text, const std::string& start) {
+    return text.size() >= start.size() && text.compare(0, start.size(), start) == 0;
+}
+
+// Our file, as we left it, brought up to text by the smallest change.
+Kept catchUp(const std::string& text, std::string& error) {
+    if (text == sink.written) return Kept::AS_ASKED;
+    if (startsWith(text, sink.written)) {
+        const size_t before = sink.written.size();
+        const bool ok = appendLines(sink.kept, text.substr(before), error);
+        const off_t length = sink.kept.length;
+        sink.written = text.substr(0, length > 0 ? static_cast<size_t>(length) : 0);
+        return ok ? Kept::AS_ASKED : Kept::BEHIND;
+    }
+    if (startsWith(sink.written, text)) {
+        if (!truncateKept(sink.kept, static_cast<off_t>(text.size()), error)) return Kept::BEHIND;
+        sink.written = text;
+        return Kept::AS_ASKED;
+    }
+    return replaceOurs(text, Kept::AS_ASKED, error);
+}
+
+}  // namespace
+
+bool startKeeping(const std::string& path, const std::string& descriptor, const std::string& text,
+                  std::string& error) {
+    closeKept(sink.kept);
+    sink = FileSink{};
+    sink.path = path;
+    sink.descriptor = descriptor;
+    // What another program put under the name since it was checked may be a
+    // pipe nobody reads.
+    struct stat named;
+    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
+        error = NOT_REGULAR;
+        return false;
+    }
+    if (const std::string holder = recorderHolding(path); !holder.empty()) {
+        error = holder;
         return false;
     }
     OutputFile out;
@@ -42,43 +143,37 @@ bool writeAfresh(const std::string& path, const std::string& text, std::string& 
     }
     if (!finishOutput(out, error)) return false;
     pid_t holder = 0;
-    if (keepFile(path, kept, error, holder)) return true;
-    if (holder != 0) error = anotherRecorder(holder);
-    return false;
-}
-
-// Written again whole where another program changed the file: in place
-// when it is still our file, as a new file when it is gone or another.
-Kept writeAgain(const std::string& path, KeptState state, const std::string& whole, std::string& error) {
-    const bool done = state == KeptState::RESIZED ? rewriteLines(kept, whole, error) : writeAfresh(path, whole, error);
-    if (done) return Kept::AGAIN_WHOLE;
-    if (state == KeptState::GONE && error == std::strerror(ENOENT)) error = "removed";
-    closeKept(kept);
-    return Kept::FAILED;
-}
-
-Kept failed() {
-    closeKept(kept);
-    return Kept::FAILED;
-}
-
-}  // namespace
-
-Kept replaceRecording(const std::string& path, const std::string& text, std::string& error) {
-    if (kept.fd < 0) {
-        keptPath = path;
-        return writeAfresh(path, text, error) ? Kept::AS_ASKED : failed();
+    if (!keepFile(path, sink.kept, error, holder)) {
+        if (holder != 0) error = recorderHolding(path);
+        return false;
     }
-    const KeptState state = checkKept(path, kept);
-    if (state != KeptState::SAME) return writeAgain(path, state, text, error);
-    return rewriteLines(kept, text, error) ? Kept::AS_ASKED : failed();
+    sink.written = text;
+    return true;
 }
 
-Kept appendRecording(const std::string& records, const std::string& whole, std::string& error) {
-    const KeptState state = checkKept(keptPath, kept);
-    if (state != KeptState::SAME) return writeAgain(keptPath, state, whole, error);
-    return appendLines(kept, records, error) ? Kept::AS_ASKED : failed();
+Kept keepUpTo(const std::string& text, std::string& error) {
+    if (sink.kept.fd < 0) {
+        error = "not open";
+        return Kept::STOPPED;
+    }
+    struct stat named;
+    switch (checkKept(sink.kept, named)) {
+        case KeptState::SAME: return catchUp(text, error);
+        case KeptState::RESIZED: return replaceOurs(text, Kept::AGAIN_WHOLE, error);
+        case KeptState::GONE: {
+            struct stat ours;
+            if (fstat(sink.kept.fd, &ours) != 0) ours = named;
+            return writeWhole(text, ours, false, Kept::AGAIN_WHOLE, error);
+        }
+        case KeptState::FOLDER_GONE: error = "removed"; return Kept::STOPPED;
+        case KeptState::REPLACED: break;
+    }
+    const std::string why = whyNotWritten(named);
+    if (why.empty()) return writeWhole(text, named, true, Kept::AGAIN_WHOLE, error);
+    return goElsewhere(text, why, error);
 }
+
+const std::string& keptWhere() { return sink.path; }
 
 bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error) {
     if (path == "-") {
@@ -88,18 +183,18 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
     if (!outputAllowed(path, error)) return false;
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = "not a regular file: a recording is rewritten whenever the canvas is cleared";
+        error = NOT_REGULAR;
         return false;
     }
     if (!descriptor.empty() && sameFile(path, descriptor)) {
         error = "is the descriptor being replayed: recording into it would overwrite it";
         return false;
     }
-    if (const pid_t holder = lockHolder(path)) {
-        error = anotherRecorder(holder);
+    if (const std::string holder = recorderHolding(path); !holder.empty()) {
+        error = holder;
         return false;
     }
     return true;
 }
 
-void closeRecording() { closeKept(kept); }
+void closeRecording() { closeKept(sink.kept); }

@@ -4,14 +4,21 @@
 
 static std::string kept;
 
-Kept replaceRecording(const std::string&, const std::string& text, std::string&) {
+bool startKeeping(const std::string&, const std::string&, const std::string& text, std::string&) {
     kept = text;
+    return true;
+}
+
+Kept keepUpTo(const std::string& text, std::string&) {
+    // Mostly records added at the end: only those are copied.
+    if (text.size() >= kept.size() && text.compare(0, kept.size(), kept) == 0) kept.append(text, kept.size());
+    else kept = text;
     return Kept::AS_ASKED;
 }
 
-Kept appendRecording(const std::string& records, const std::string&, std::string&) {
-    kept += records;
-    return Kept::AS_ASKED;
+const std::string& keptWhere() {
+    static const std::string memory = "memory";
+    return memory;
 }
 
 void closeRecording() {}

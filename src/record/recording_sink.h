@@ -7,17 +7,26 @@
 // recorder alone calls these.
 
 enum class Kept {
-    AS_ASKED,
-    AGAIN_WHOLE,  // another program had changed the copy: whole was written in its place
-    FAILED,       // error says why; what was kept before ends with a whole record
+    AS_ASKED,     // what is kept is the recording
+    AGAIN_WHOLE,  // another program had changed the copy: the whole recording was written in its place
+    ELSEWHERE,    // the name became something not to be written (error says what): the recording
+                  // went on in a new file, keptWhere() from now on
+    BEHIND,       // a write failed (error says why): what is kept ends with a whole record, and
+                  // catches up at the next call
+    STOPPED,      // nothing more can be kept (error says why)
 };
 
-// Replaces what is kept by text, the start of a fresh recording.
-Kept replaceRecording(const std::string& path, const std::string& text, std::string& error);
+// Starts keeping text, the header of a fresh recording, at path; the
+// descriptor being replayed (empty: none) is never written. False, with
+// the reason.
+bool startKeeping(const std::string& path, const std::string& descriptor, const std::string& text,
+                  std::string& error);
 
-// Adds whole records; whole is the recording with them, which is written
-// instead when the kept copy was changed by another program.
-Kept appendRecording(const std::string& records, const std::string& whole, std::string& error);
+// Brings what is kept up to text, the whole recording as it is now.
+Kept keepUpTo(const std::string& text, std::string& error);
+
+// Where the recording is kept now, for messages.
+const std::string& keptWhere();
 
 // Lets go of the recording; what is kept stays.
 void closeRecording();

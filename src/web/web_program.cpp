@@ -78,11 +78,12 @@ void replayDescriptor() {
     std::FILE* file = descriptor.empty() ? nullptr : fmemopen(descriptor.data(), descriptor.size(), "r");
     if (!file) {  // nothing to read: fmemopen takes no empty text
         clearForReplay();
-        return;
+    } else {
+        TokenReader in(file);
+        replayOntoClearedCanvas(in);
+        std::fclose(file);
     }
-    TokenReader in(file);
-    replayOntoClearedCanvas(in);
-    std::fclose(file);
+    canvasRedrawn();
 }
 
 void perform(const Action& act) {
@@ -236,7 +237,7 @@ EMSCRIPTEN_KEEPALIVE void quorl_set_descriptor(const char* bytes, int length) {
 EMSCRIPTEN_KEEPALIVE void quorl_start(int width, int height, int pixelSize, int delay) {
     std::string ignored;
     stopRecording();
-    startRecording("", ignored);
+    startRecording("", "", ignored);
     run(Action{Action::START, width, height, pixelSize, delay}, "the descriptor's replay");
 }
 

@@ -2,6 +2,7 @@
 // a second quorl, and other programs changing the file while it records.
 // Through all of them the file keeps redrawing what the window shows.
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -148,6 +149,12 @@ const FileEvent FILE_EVENTS[] = {
      "changed by another program: written again whole", true},
     {"FolderRemoved", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); },
      "removed: the recording stops here", false},
+    {"ReplacedByAPipe",  // nobody reads it: writing there would hold the window for ever
+     [](const fs::path&, const std::string& record) {
+         fs::remove(record);
+         ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
+     },
+     "not a regular file: a recording is rewritten whenever the canvas is cleared: the recording stops here", false},
 };
 
 class FileEventTest : public AroundTheRecording, public testing::WithParamInterface<FileEvent> {};
@@ -170,7 +177,7 @@ TEST_P(FileEventTest, QuorlSaysSoOnceAndTheFileRedrawsTheWindow) {
             EXPECT_EQ(slurp(record).rfind("QUORL-RECORD 640x480 2\n", 0), 0u) << slurp(record);
             EXPECT_EQ(windowAgainstFile(quorl, record), "") << slurp(record);
         } else {
-            EXPECT_FALSE(fs::exists(record));
+            EXPECT_FALSE(fs::is_regular_file(record));
         }
         quorl.key('q');
         EXPECT_EQ(quorl.waitForExit(), 1);

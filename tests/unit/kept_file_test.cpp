@@ -67,7 +67,8 @@ TEST_F(KeptFileTest, NoticesWhatOtherProgramsDid) {
         std::string error;
         ASSERT_TRUE(appendLines(file, "L 1 2 3 4\n", error)) << error;
         c.act(folder, path);
-        EXPECT_EQ(checkKept(path, file), c.seen) << c.what;
+        struct stat named;
+        EXPECT_EQ(checkKept(file, named), c.seen) << c.what;
     }
 }
 
@@ -108,7 +109,8 @@ TEST_F(KeptFileTest, ARewriteReplacesTheWholeFileInPlace) {
     ASSERT_TRUE(appendLines(file, "P 1 1\n", error));
     ASSERT_TRUE(rewriteLines(file, "NEW\nP 5 5\n", error));
     EXPECT_EQ(slurp(path), "NEW\nP 5 5\n");
-    EXPECT_EQ(checkKept(path, file), KeptState::SAME);
+    struct stat named;
+    EXPECT_EQ(checkKept(file, named), KeptState::SAME);
 }
 
 }  // namespace

@@ -28,6 +28,26 @@ const Session SESSIONS[] = {
     {"ColourKeyPressingAMode", "k2 ky c10,10 c50,10 ka c30,30 d31,30 d33,31 ky c70,70 c80,80"},
 };
 
+// Plays inputs written as in Session.
+void playInputs(const char* inputs) {
+    std::istringstream in(inputs);
+    std::string input;
+    while (in >> input) {
+        int x = 0, y = 0;
+        if (input[0] != 'k') std::sscanf(input.c_str() + 1, "%d,%d", &x, &y);
+        if (input[0] == 'k') pressKey(static_cast<unsigned char>(input[1]));
+        if (input[0] == 'c') click(x, y);
+        if (input[0] == 'd') drag(x, y);
+    }
+}
+
+std::string slurped(const std::string& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 class RecorderTest : public CanvasTest, public testing::WithParamInterface<Session> {
 protected:
     std::string path = testing::TempDir() + "quorl_recorder_test.desc";
@@ -39,18 +59,11 @@ protected:
 
 TEST_P(RecorderTest, TheRecordingReplaysToTheSameCanvas) {
     std::string error;
-    ASSERT_TRUE(startRecording(path, error)) << error;
+    ASSERT_TRUE(startRecording(path, "", error)) << error;
     captureStdout([&] {
         canvasCleared();
-        std::istringstream in(GetParam().inputs);
-        std::string input;
-        while (in >> input) {
-            int x = 0, y = 0;
-            if (input[0] != 'k') std::sscanf(input.c_str() + 1, "%d,%d", &x, &y);
-            if (input[0] == 'k') pressKey(static_cast<unsigned char>(input[1]));
-            if (input[0] == 'c') click(x, y);
-            if (input[0] == 'd') drag(x, y);
-        }
+        canvasRedrawn();
+        playInputs(GetParam().inputs);
     });
     const std::vector<Rgb8> drawn = memoryFrameBuffer.pixels;
     const int pixelSize = programState.pixelSize;
@@ -89,12 +102,6 @@ protected:
         std::remove(descriptor.c_str());
         CanvasTest::TearDown();
     }
-    static std::string slurped(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
     // Drawing by hand: the chain the descriptor left open goes on, in
     // another colour, then a fill.
     static void drawByHand() {
@@ -108,7 +115,7 @@ protected:
 
 TEST_F(RedisplayTest, WithARecordingWhatWasDrawnByHandComesBack) {
     std::string error;
-    ASSERT_TRUE(startRecording(path, error)) << error;
+    ASSERT_TRUE(startRecording(path, descriptor, error)) << error;
     captureStdout([] {
         display();
         drawByHand();
@@ -132,6 +139,64 @@ TEST_F(RedisplayTest, WithARecordingWhatWasDrawnByHandComesBack) {
     });
     EXPECT_EQ(slurped(path), "QUORL-RECORD 700x500 2\nCOLOR 4\nR 3 3 30 20\nY 50 50 60 50\n");
 }
+
+// Redisplays with a recording change nothing of the drawing: each record
+// drawn by hand keeps its colour whatever the descriptor leaves and whatever
+// the user chose since, the file stays as it was, and the tool and colour
+// are the user's again afterwards.
+struct Redrawn {
+    const char* name;
+    const char* descriptor;  // "" for none
+    const char* inputs;      // as in Session
+};
+
+const Redrawn REDRAWN[] = {
+    {"ColourChosenAfterTheFirstPoint", "", "kp c10,10 k2 c20,20"},
+    {"DescriptorEndingInAnotherColour", "COLOR 4\nR 3 3 30 20\nCOLOR 2\n", "k1 kp c50,50 k3 c60,60"},
+    {"DescriptorEndingInAColourTheHandDoesNotUse", "COLOR 4\nR 3 3 30 20\nCOLOR 2\n", "k4 kp c50,50 k2"},
+    {"DescriptorLeavingAColourUnused", "P 1 1\nCOLOR 3\n", "kl c40,40 c70,50 k4 kc"},
+    {"ChainFromTheDescriptorGoesOn", "COLOR 4\nY 50 50 60 50\n", "c60,60 k2 c50,60 k3 kr"},
+    {"AirbrushAndFill", "R 10 10 40 40\n", "k4 ka c100,100 d104,101 k2 kf c20,20 k1"},
+};
+
+class RedisplayKeepsTest : public RedisplayTest, public testing::WithParamInterface<Redrawn> {};
+
+TEST_P(RedisplayKeepsTest, TheWindowTheFileAndTheUsersChoiceStay) {
+    const Redrawn& r = GetParam();
+    std::ofstream(descriptor) << r.descriptor;
+    programState.descriptorGiven = *r.descriptor != '\0';
+    std::string error;
+    ASSERT_TRUE(startRecording(path, descriptor, error)) << error;
+    captureStdout([&] {
+        display();
+        playInputs(r.inputs);
+    });
+    const std::vector<Rgb8> drawn = memoryFrameBuffer.pixels;
+    const std::string kept = slurped(path);
+    const DrawMode mode = programState.drawMode;
+    const Color color = programState.currentColor;
+    for (int i = 0; i < 3; ++i) {
+        captureStdout([] { display(); });
+        EXPECT_TRUE(memoryFrameBuffer.pixels == drawn) << "redisplay " << i << "\n" << slurped(path);
+        EXPECT_EQ(slurped(path), kept) << "redisplay " << i;
+        EXPECT_EQ(programState.drawMode, mode);
+        EXPECT_TRUE(programState.currentColor == color);
+    }
+    // After a resize the window is what the file redraws.
+    captureStdout([] {
+        reshape(700, 500);
+        display();
+    });
+    const std::vector<Rgb8> resized = memoryFrameBuffer.pixels;
+    EXPECT_EQ(slurped(path), "QUORL-RECORD 700x500 2" + kept.substr(kept.find('\n')));
+    stopRecording();
+    startProgram(700, 500);
+    captureStdout([&] { playDescriptor(path); });
+    EXPECT_TRUE(memoryFrameBuffer.pixels == resized) << slurped(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Redisplays, RedisplayKeepsTest, testing::ValuesIn(REDRAWN),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RedisplayTest, WithoutARecordingTheDescriptorAloneComesBack) {
     captureStdout([] { display(); });
