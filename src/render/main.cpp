@@ -14,6 +14,7 @@
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
+#include "files/kept_file.h"
 #include "files/output_file.h"
 #include "render/animation.h"
 #include "render/check_files.h"
@@ -145,6 +146,8 @@ int writeImage(OutputFile& out) {
 std::string open(const std::string& path, OutputFile& out) {
     if (path == "-" && isatty(STDOUT_FILENO))
         return "standard output is a terminal: no image is written there (redirect it, or name a file)";
+    // A recording in progress is rewritten by its quorl at every action.
+    if (const std::string holder = recorderHolding(path); !holder.empty()) return printable(path) + ": " + holder;
     std::string error;
     return openOutput(path, out, error) ? "" : printable(path) + ": " + error;
 }

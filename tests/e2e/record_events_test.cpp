@@ -2,11 +2,14 @@
 // a second quorl, and other programs changing the file while it records.
 // Through all of them the file keeps redrawing what the window shows.
 #include <sys/mount.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -52,9 +55,10 @@ protected:
     }
 
     // Waits until the recording holds text, or is text.
-    bool recordHolds(const std::string& text, bool whole = false) {
+    bool recordHolds(const std::string& text, bool whole = false) { return recordHoldsIn(record, text, whole); }
+    static bool recordHoldsIn(const std::string& file, const std::string& text, bool whole = false) {
         for (int i = 0; i < 400; ++i) {
-            const std::string now = slurp(record);
+            const std::string now = slurp(file);
             if (whole ? now == text : now.find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -123,38 +127,91 @@ TEST_F(AroundTheRecording, ASecondQuorlRefusesTheFileAnotherIsRecording) {
     EXPECT_TRUE(recordHolds("P 10 229\n"));
 }
 
-// What another program may do to the file while quorl records into it, and
-// what quorl then says: once, however many actions follow.
+// What another program or user may do to the file while quorl records into
+// it, and what quorl then says: once, however many actions follow. Where the
+// name became what must not be written, the recording goes on beside it.
 struct FileEvent {
     const char* name;
-    std::function<void(const fs::path& folder, const std::string& record)> act;
-    const char* said;  // after "quorl: FILE: "
-    bool goesOn;       // the file is written again and redraws the window
+    std::function<void(const fs::path& folder, const std::string& record, const std::string& descriptor)> act;
+    const char* said;       // after "quorl: FILE: ", with {folder} for the recording's folder
+    const char* goesOnIn;   // the file that then redraws the window, "" when none does
+    const char* untouched;  // a file whose bytes must stay as they were, "" for none
 };
+
+void plantLinkOfAnotherUser(const fs::path& folder, const std::string& record) {
+    fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);  // as a shared temporary folder is
+    targets::put((folder / "secret").string(), "root's own\n");
+    fs::permissions(folder / "secret", fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(record);
+    fs::create_symlink(folder / "secret", record);
+    ASSERT_EQ(lchown(record.c_str(), 65534, 65534), 0);
+}
 
 const FileEvent FILE_EVENTS[] = {
     {"ReplacedAsAnEditorSaves",
-     [](const fs::path& folder, const std::string& record) {
+     [](const fs::path& folder, const std::string& record, const std::string&) {
          targets::put(folder / "kept.desc.new", "P 1 1\n");
          fs::rename(folder / "kept.desc.new", record);
      },
-     "changed by another program: written again whole", true},
-    {"Truncated", [](const fs::path&, const std::string& record) { fs::resize_file(record, 0); },
-     "changed by another program: written again whole", true},
-    {"AddedTo", [](const fs::path&, const std::string& record) { std::ofstream(record, std::ios::app) << "C 1"; },
-     "changed by another program: written again whole", true},
-    {"MovedAway", [](const fs::path& folder, const std::string& record) { fs::rename(record, folder / "moved.desc"); },
-     "changed by another program: written again whole", true},
-    {"Removed", [](const fs::path&, const std::string& record) { fs::remove(record); },
-     "changed by another program: written again whole", true},
-    {"FolderRemoved", [](const fs::path& folder, const std::string&) { fs::remove_all(folder); },
-     "removed: the recording stops here", false},
+     "changed by another program: written again whole", "kept.desc", ""},
+    {"Truncated", [](const fs::path&, const std::string& record, const std::string&) { fs::resize_file(record, 0); },
+     "changed by another program: written again whole", "kept.desc", ""},
+    {"AddedTo",
+     [](const fs::path&, const std::string& record, const std::string&) {
+         std::ofstream(record, std::ios::app) << "C 1";
+     },
+     "changed by another program: written again whole", "kept.desc", ""},
+    {"MovedAway",
+     [](const fs::path& folder, const std::string& record, const std::string&) {
+         fs::rename(record, folder / "moved.desc");
+     },
+     "changed by another program: written again whole", "kept.desc", ""},
+    {"Removed", [](const fs::path&, const std::string& record, const std::string&) { fs::remove(record); },
+     "changed by another program: written again whole", "kept.desc", ""},
+    {"FolderRemoved", [](const fs::path& folder, const std::string&, const std::string&) { fs::remove_all(folder); },
+     "removed: the recording stops here", "", ""},
     {"ReplacedByAPipe",  // nobody reads it: writing there would hold the window for ever
-     [](const fs::path&, const std::string& record) {
+     [](const fs::path&, const std::string& record, const std::string&) {
          fs::remove(record);
          ASSERT_EQ(mkfifo(record.c_str(), 0600), 0);
      },
-     "not a regular file: a recording is rewritten whenever the canvas is cleared: the recording stops here", false},
+     "is now not a regular file: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc", ""},
+    {"SymbolicLinkToTheDescriptor",
+     [](const fs::path&, const std::string& record, const std::string& descriptor) {
+         fs::remove(record);
+         fs::create_symlink(descriptor, record);
+     },
+     "is now a symbolic link: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc",
+     "drawing.desc"},
+    {"HardLinkToTheDescriptor",
+     [](const fs::path&, const std::string& record, const std::string& descriptor) {
+         fs::remove(record);
+         fs::create_hard_link(descriptor, record);
+     },
+     "is now the descriptor being replayed: not followed: the recording goes on in {folder}/kept-2.desc",
+     "kept-2.desc", "drawing.desc"},
+    {"AnotherUsersLinkInAStickyFolder",
+     [](const fs::path& folder, const std::string& record, const std::string&) {
+         plantLinkOfAnotherUser(folder, record);
+     },
+     "is now a symbolic link: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc",
+     "inner/secret"},
+    {"AnotherUsersFile",
+     [](const fs::path&, const std::string& record, const std::string&) {
+         fs::remove(record);
+         targets::put(record, "P 1 1\n");
+         ASSERT_EQ(chown(record.c_str(), 65534, 65534), 0);
+     },
+     "is now another user's file: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc",
+     "inner/kept.desc"},
+    {"NameOfTheNewFileTakenToo",
+     [](const fs::path& folder, const std::string& record, const std::string& descriptor) {
+         fs::remove(record);
+         fs::create_symlink(descriptor, record);
+         fs::create_symlink(descriptor, folder / "kept-2.desc");
+     },
+     "is now a symbolic link: not followed: the recording goes on in {folder}/kept-3.desc", "kept-3.desc",
+     "drawing.desc"},
 };
 
 class FileEventTest : public AroundTheRecording, public testing::WithParamInterface<FileEvent> {};
@@ -164,33 +221,51 @@ TEST_P(FileEventTest, QuorlSaysSoOnceAndTheFileRedrawsTheWindow) {
     const fs::path inside = folder / "inner";
     fs::create_directories(inside);
     record = (inside / "kept.desc").string();
+    const bool otherUsers = std::string(event.name).find("AnotherUser") != std::string::npos;
+    if (otherUsers && geteuid() != 0) GTEST_SKIP() << "needs root, to make another user's file";
+    std::string untouched;
     {
-        QuorlSession quorl({"--record", record}, errors);
+        QuorlSession quorl({"--record", record, descriptor}, errors);
         quorl.key('2'), quorl.key('l'), quorl.click(20, 460), quorl.click(400, 300);
         ASSERT_TRUE(recordHolds("L 10 9 200 89\n"));
-        event.act(inside, record);
+        event.act(inside, record, descriptor);
+        if (*event.untouched) untouched = slurp((folder / event.untouched).string());
         quorl.key('r'), quorl.click(300, 100), quorl.click(380, 180);
         quorl.key('3'), quorl.key('a'), quorl.click(100, 100);
         quorl.key('l');
         ASSERT_TRUE(quorl.waitForOutput("Line mode\nRectangle mode\nAirbrush mode\nLine mode\n"));  // the window carries on
-        if (event.goesOn) {
-            EXPECT_EQ(slurp(record).rfind("QUORL-RECORD 640x480 2\n", 0), 0u) << slurp(record);
-            EXPECT_EQ(windowAgainstFile(quorl, record), "") << slurp(record);
-        } else {
-            EXPECT_FALSE(fs::is_regular_file(record));
+        if (*event.goesOnIn) {
+            const std::string kept = (inside / event.goesOnIn).string();
+            EXPECT_EQ(slurp(kept).rfind("QUORL-RECORD 640x480 2\n", 0), 0u) << slurp(kept);
+            EXPECT_EQ(windowAgainstFile(quorl, kept), "") << slurp(kept);
+        }
+        // A resize after it all draws everything again, and keeps it.
+        quorl.resize(642, 482);
+        ASSERT_TRUE(quorl.waitForOutput("Screen resized to 642 482\n"));
+        if (*event.goesOnIn) {
+            const std::string kept = (inside / event.goesOnIn).string();
+            EXPECT_TRUE(recordHoldsIn(kept, "QUORL-RECORD 642x482 2\n")) << slurp(kept);
+            EXPECT_EQ(windowAgainstFile(quorl, kept, 642), "") << slurp(kept);
         }
         quorl.key('q');
         EXPECT_EQ(quorl.waitForExit(), 1);
     }
-    EXPECT_EQ(slurp(errors), "quorl: " + record + ": " + event.said + "\n");
+    if (*event.untouched) {
+        EXPECT_EQ(slurp((folder / event.untouched).string()), untouched);
+    }
+    std::string said = event.said;
+    if (const size_t at = said.find("{folder}"); at != std::string::npos) said.replace(at, 8, inside.string());
+    EXPECT_EQ(slurp(errors), "quorl: " + record + ": " + said + "\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, FileEventTest, testing::ValuesIn(FILE_EVENTS),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Truncated by another program, then written again whole on a disk that
-// fills up: the file keeps whole records only, never filler.
-TEST_F(AroundTheRecording, ATruncatedFileOnAFullDiskKeepsWholeRecordsOnly) {
+// Truncated by another program, then to be written again whole on a disk
+// that has filled up: the file stays as the other program left it (never
+// filler), the window keeps everything, and once there is room the whole
+// recording is written.
+TEST_F(AroundTheRecording, ATruncatedFileOnAFullDiskIsWrittenWholeOnceThereIsRoom) {
     const fs::path disk = folder / "disk";
     fs::create_directories(disk);
     if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=16k") != 0) GTEST_SKIP() << "cannot mount a file system here";
@@ -207,16 +282,109 @@ TEST_F(AroundTheRecording, ATruncatedFileOnAFullDiskKeepsWholeRecordsOnly) {
             }
         }
         fs::resize_file(disk / "filler", fs::file_size(disk / "filler") - 4096);
-        quorl.click(5, 5);
+        quorl.click(stormClick(600).first, stormClick(600).second);
         quorl.key('l');
         EXPECT_TRUE(quorl.waitForOutput("Line mode\n"));
+        EXPECT_EQ(slurp(record), "");
+        fs::remove(disk / "filler");
+        quorl.key('p');
+        quorl.click(stormClick(601).first, stormClick(601).second);
+        EXPECT_TRUE(recordHolds(stormRecord(601) + "\n"));
+        expectWholeStormRecords(slurp(record));
+        EXPECT_EQ(windowAgainstFile(quorl, record), "") << slurp(record);
         quorl.key('q');
         EXPECT_EQ(quorl.waitForExit(), 1);
     }
-    EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: the recording stops here\n");
-    expectWholeStormRecords(slurp(record));
-    EXPECT_FALSE(renderedImage(record).empty());
+    EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: tried again at every action\nquorl: " +
+                                 record + ": changed by another program: written again whole\n");
     umount2(disk.c_str(), MNT_DETACH);
+}
+
+// Redisplays change nothing of the drawing: each hand record keeps the
+// colour it was drawn in, whatever the descriptor leaves and whatever the
+// user chose since, and the file stays as it was unless the size changed.
+struct Colours {
+    const char* name;
+    const char* descriptor;  // "" for none
+    std::vector<char> keysFirst;
+    const char* file;        // after the header
+};
+
+const Colours COLOURS[] = {
+    {"NoDescriptor", "", {'p'}, "P 10 229\nCOLOR 2\nP 50 229\n"},
+    {"DescriptorEndingInAnotherColour", "COLOR 4\nR 3 3 30 20\nCOLOR 2\n", {'4', 'p'},
+     "COLOR 4\nR 3 3 30 20\nP 10 229\nCOLOR 2\nP 50 229\n"},
+};
+
+class ColoursTest : public AroundTheRecording, public testing::WithParamInterface<Colours> {};
+
+TEST_P(ColoursTest, StayThroughResizesAndPassingWindows) {
+    const Colours& c = GetParam();
+    targets::put(descriptor, c.descriptor);
+    std::vector<std::string> arguments = {"--record", record};
+    if (*c.descriptor) arguments.push_back(descriptor);
+    QuorlSession quorl(arguments);
+    for (char key : c.keysFirst) quorl.key(key);
+    quorl.click(20, 20);
+    quorl.key('2');
+    quorl.click(100, 20);
+    quorl.key('3'), quorl.key('l');  // chosen, not yet used
+    const std::string drawn = std::string("QUORL-RECORD 640x480 2\n") + c.file;
+    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
+    quorl.coverAndUncover();
+    quorl.resize(642, 482);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 642 482\n"));
+    ASSERT_TRUE(recordHolds(std::string("QUORL-RECORD 642x482 2\n") + c.file, true)) << slurp(record);
+    EXPECT_EQ(windowAgainstFile(quorl, record, 642), "");
+    quorl.coverAndUncover();
+    quorl.resize(640, 480);
+    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
+    EXPECT_EQ(windowAgainstFile(quorl, record), "");
+    // The first point is still black in the window, and green and lines are
+    // still what the next click draws with.
+    quorl.click(300, 300), quorl.click(340, 300);
+    ASSERT_TRUE(recordHolds(drawn + "COLOR 3\nL 150 89 170 89\n", true)) << slurp(record);
+    EXPECT_EQ(windowAgainstFile(quorl, record), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Redisplays, ColoursTest, testing::ValuesIn(COLOURS),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Killed while a redisplay draws again a slow fill (the window flushes
+// every grid pixel), the file still holds every record: the new one takes
+// the name only once it is whole.
+TEST_F(AroundTheRecording, AKillDuringASlowRedisplayLosesNoRecord) {
+    QuorlSession quorl({"--record", record, descriptor});
+    quorl.resize(320, 240);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 320 240\n"));
+    quorl.key('2'), quorl.key('p'), quorl.click(200, 20), quorl.click(210, 20);
+    quorl.key('l'), quorl.click(40, 200), quorl.click(100, 220);
+    quorl.key('3'), quorl.key('f'), quorl.click(150, 150);
+    const std::string drawn = "QUORL-RECORD 320x240 2\nCOLOR 4\nR 3 3 30 20\nCOLOR 2\nP 100 109\nP 105 109\n"
+                              "L 20 19 50 9\nCOLOR 3\nF 75 44\n";
+    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
+    quorl.resize(330, 250);
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 330 250\nRectangle mode\nPoint mode\nLine mode\nFloodfill mode\n"));
+    kill(quorl.pid(), SIGKILL);
+    quorl.waitForExit();
+    EXPECT_EQ(slurp(record), drawn);  // the fill was still being drawn again
+}
+
+// quorl-render does not write over a file a quorl is recording into.
+TEST_F(AroundTheRecording, OneWriterAFileInBothPrograms) {
+    QuorlSession quorl({"--record", record});
+    quorl.click(20, 20);
+    ASSERT_TRUE(recordHolds("P 10 229\n"));
+    const std::string kept = slurp(record);
+    const std::string command = std::string("'") + QUORL_RENDER + "' '" + descriptor + "' -o '" + record + "' 2>'" +
+                                errors + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(slurp(errors), "quorl-render: " + record + ": another quorl is recording into it (process " +
+                                 std::to_string(quorl.pid()) + ")\n");
+    EXPECT_EQ(slurp(record), kept);
+    quorl.click(40, 20);
+    EXPECT_TRUE(recordHolds(kept + "P 20 229\n", true));
 }
 
 }  // namespace

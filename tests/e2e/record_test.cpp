@@ -161,11 +161,12 @@ TEST(Recording, NothingIsWrittenWhenTheWindowCannotOpen) {
 }
 
 // A file system that fills up during a recording, mounted in the test's
-// folder where the test may mount one.
-TEST(Recording, AFullDiskEndsTheRecordingWithWholeRecordsAndSaysSo) {
+// folder where the test may mount one: the file keeps whole records, the
+// window loses nothing, not even to a resize, and once there is room again
+// the whole recording is written.
+TEST(Recording, AFullDiskHoldsTheRecordingBackUntilThereIsRoom) {
     const fs::path full = fs::path(testing::TempDir()) / ("quorl_full_" + std::to_string(getpid()));
     fs::create_directories(full);
-    // Two pages: a clear writes the fresh file beside the old one.
     if (mount("tmpfs", full.c_str(), "tmpfs", 0, "size=8k") != 0) GTEST_SKIP() << "cannot mount a file system here";
     const std::string record = (full / "kept.desc").string(), errors = testing::TempDir() + "quorl_full_err";
     {
@@ -173,13 +174,28 @@ TEST(Recording, AFullDiskEndsTheRecordingWithWholeRecordsAndSaysSo) {
         for (int i = 0; i < 1200; ++i) quorl.click(stormClick(i).first, stormClick(i).second);  // about 10 bytes each
         quorl.key('l');
         EXPECT_TRUE(quorl.waitForOutput("Line mode\n"));  // the window carries on
+        const std::string short_ = slurp(record);
+        EXPECT_GT(short_.size(), 7000u);
+        EXPECT_LT(short_.size(), 10000u);
+        expectWholeStormRecords(short_);
+        EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
+        // Room again, then a resize: every click comes back, and the file has them all.
+        ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
+        quorl.resize(600, 460);
+        EXPECT_TRUE(quorl.waitForOutput("Screen resized to 600 460\n"));
+        std::string whole;
+        for (int i = 0; i < 400 && whole.rfind("QUORL-RECORD 600x460 2\n", 0) != 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            whole = slurp(record);
+        }
+        EXPECT_EQ(whole.rfind("QUORL-RECORD 600x460 2\n", 0), 0u);
+        EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1201);
+        EXPECT_EQ(windowAgainstFile(quorl, record, 600), "");
         quorl.key('q');
         EXPECT_EQ(quorl.waitForExit(), 1);
     }
-    EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: the recording stops here\n");
-    ASSERT_GT(slurp(record).size(), 7000u);
-    expectWholeStormRecords(slurp(record));
-    EXPECT_FALSE(renderedImage(record).empty());  // quorl-render takes it: status 0
+    EXPECT_EQ(slurp(errors), "quorl: " + record + ": No space left on device: tried again at every action\nquorl: " +
+                                 record + ": written again whole\n");
     umount2(full.c_str(), MNT_DETACH);
     fs::remove_all(full);
     std::remove(errors.c_str());
