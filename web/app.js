@@ -6,6 +6,8 @@ import examples from './examples.js';
 import { createBridge } from './bridge.js';
 import { createCanvasInput } from './canvas-input.js';
 import { createEditor } from './editor.js';
+import { EXERCISE_SIZE } from './exercises.js';
+import { createKeeping } from './keeping.js';
 import { createLayout } from './layout.js';
 import { createLearning } from './learn.js';
 import { createReasonPanel, MODES } from './reason.js';
@@ -23,6 +25,8 @@ const FIRST_EXAMPLE = 'house.desc';
 const BUSY_AFTER_MS = 1000;
 // Answers that replay the descriptor onto a cleared canvas.
 const REPLAYS = new Set(['start', 'reshape', 'pixelSize']);
+const UNDOES = new Set(['undo', 'redo']);
+const KEEP_AFTER_MS = 150;
 
 let state = { mode: 0, colour: 1, pixelSize: 2, delay: false };
 let replayed = '';       // the text the program replays at each redisplay
@@ -33,6 +37,8 @@ let hovering = false;    // a hover question is with the worker
 let starting = false;
 let busyTimer = null;
 let shownExercise = null;  // { seed, text } of the exercise in the editor
+let keeping = null;        // the work kept in the browser's storage
+let shownEntry = null;     // the history entry whose work the page shows
 
 // ---- The program -------------------------------------------------------------
 
@@ -86,11 +92,20 @@ function failed(reason) {
 async function act(message, text = null) {
   const answer = await program.request(message);
   showState(answer.state);
+  if (answer.nothing) {
+    say(message.type === 'undo' ? 'Nothing to undo.' : 'Nothing to redo.');
+    return;
+  }
   const words = [answer.messages.trimEnd(), message.note].filter(Boolean).join('\n');
   if (!message.quiet && words) say(words);
   if (message.type === 'start') replayed = text;
   if (REPLAYS.has(message.type)) drawnSince = false;
   else if (answer.changed) drawnSince = true;
+  if (UNDOES.has(message.type)) {  // the program now replays the recording, not the editor's text
+    replayed = null;
+    sentText = null;
+  }
+  if (answer.changed || REPLAYS.has(message.type)) keepSoon();
   document.documentElement.dataset.workMilliseconds = answer.milliseconds.toFixed(1);
   timeline.take(answer, state.pixelSize);
   askHover();
@@ -109,13 +124,78 @@ function showState(now) {
   canvasInput.refresh();
 }
 
+// ---- Keeping the work ----------------------------------------------------------------
+
+// The work as it is: the editor's text and, where the canvas is not its
+// replay, the program's recording of the canvas.
+async function currentWork() {
+  const text = editor.text();
+  const drawn = drawnSince || replayed !== text;
+  return { text, drawn, recording: drawn ? await recording() : '', width: layout.size.width,
+           height: layout.size.height, pixelSize: state.pixelSize, entry: shownEntry };
+}
+
+let keepTimer = null;
+function keepSoon() {
+  if (!keeping) return;
+  document.documentElement.dataset.kept = 'false';
+  clearTimeout(keepTimer);
+  keepTimer = setTimeout(async () => keeping.keep(await currentWork()), KEEP_AFTER_MS);
+}
+
+// The canvas as a recording redraws it; the editor keeps its own text.
+function replayRecording(drawing, note = '') {
+  sentText = null;
+  editor.showFindings('');
+  return act({ type: 'start', width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize,
+               delay: state.delay, descriptor: drawing, note }, null).then(() => { drawnSince = true; });
+}
+
+// Work kept before, back in the editor and on the canvas.
+async function resume(work, { undoable, note = '' }) {
+  state.pixelSize = work.pixelSize;
+  pixelSizeControl.value = String(work.pixelSize);
+  layout.setSize(work.width, work.height);
+  editor.load(work.text, { undoable });
+  if (work.drawn) await replayRecording(work.recording, note);
+  else await replayEditor(note);
+}
+
+// Before the page puts something over work the user may want back, the work
+// is kept under this history entry, and the new text gets an entry of its
+// own: Back brings the work back.
+async function keepForBack() {
+  if (!keeping || !(editor.edited || drawnSince)) return;
+  await keeping.stash(shownEntry, await currentWork());
+  shownEntry = keeping.newEntry();
+}
+
+// Back or Forward to an entry whose work the page had replaced, or a link
+// pasted into the address bar.
+async function navigated() {
+  if (!keeping) return;
+  const entry = keeping.entry();
+  if (entry === shownEntry) return;
+  const left = shownEntry;
+  shownEntry = entry;
+  const leaving = currentWork();
+  keeping.stash(left, await leaving);
+  const kept = await keeping.stashed(entry);
+  if (kept) {
+    await resume(kept, { undoable: true, note: 'This is the work the page held here before.' });
+    $('try').textContent = '';
+  } else if (location.hash.includes('=')) {
+    await start({ over: true });
+  }
+}
+
 // ---- The timeline, the reason and the hover line ----------------------------------
 
 const layout = createLayout({
   area: $('area'), scroller: $('scroller'),
   resized: (width, height) => act({ type: 'reshape', width, height }),
 });
-const editor = createEditor({ changed: () => replayEditor(), typing: markIdle });
+const editor = createEditor({ changed: () => replayEditor(), typing: markIdle, pasted: (text) => putIn(text) });
 // The plot shown, in the Reason panel and the teaching around it.
 function showPlot(t) {
   reasonPanel.show(t, replayed, learning.entries(t.position));
@@ -242,6 +322,7 @@ function replayEditor(note = '') {
 // what they typed.
 async function putIn(text, note = '') {
   if (editor.wouldLoseTyping(text) && !confirm('Replace the descriptor you typed? It cannot be undone.')) return false;
+  await keepForBack();
   editor.load(text);
   if (editor.large)
     note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its start, ` +
@@ -254,7 +335,12 @@ async function putIn(text, note = '') {
 async function startExercise(seed) {
   const ex = learning.exercise(seed);
   state.pixelSize = 8;
-  if (!(await putIn(ex.text, `A new exercise: ${ex.kind}. Say where each plot goes.`))) return;
+  let note = `A new exercise: ${ex.kind}. Say where each plot goes.`;
+  if (layout.size.width !== EXERCISE_SIZE.width || layout.size.height !== EXERCISE_SIZE.height) {
+    layout.setSize(EXERCISE_SIZE.width, EXERCISE_SIZE.height);
+    note += ` The canvas is set to ${EXERCISE_SIZE.width}×${EXERCISE_SIZE.height}, the exercise's size.`;
+  }
+  if (!(await putIn(ex.text, note))) return;
   shownExercise = ex;
   learning.predict.on = true;
   timeline.seek(0);
@@ -333,24 +419,74 @@ const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To
                  'to see why each pixel was plotted.';
 const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
 
-// A fresh page opens with an example drawn; a link opens what it carries.
-async function start() {
+const RESUMED = 'Your work is back as you left it. ';
+let storageNote = '';
+
+// The work this tab had before a reload, or that a closed tab left.
+async function resumeKept(notes, work = keeping.resumable) {
+  freshProgram();
+  starting = false;
+  exampleControl.value = '';
+  const afresh = document.createElement('button');
+  afresh.type = 'button';
+  afresh.textContent = 'Start afresh';
+  afresh.addEventListener('click', async () => {
+    $('try').textContent = TRY_FIRST;
+    layout.canvas.focus({ preventScroll: true });
+    if (await putIn(examples[FIRST_EXAMPLE] || '')) exampleControl.value = FIRST_EXAMPLE;
+  });
+  $('try').replaceChildren(RESUMED, afresh);
+  await resume(work, { undoable: false, note: notes.join(' ') });
+}
+
+// A fresh page opens with the work it had (a reload) or an example drawn;
+// a link opens what it carries. over: a link opened over work, which the
+// editor's undo (and Back) bring back.
+async function start({ over = false } = {}) {
   starting = true;
   markIdle();
-  let link, note = '';
+  const notes = [];
+  let link;
   try {
     link = await readLink(location.hash.slice(1));
   } catch (error) {
-    link = BLANK;
-    note = `The link's drawing cannot be read (${error.message}): the page opens blank.`;
+    link = { ...BLANK };
+    notes.push(`The link's drawing cannot be read (${error.message}): the page opens blank.`);
+  }
+  if (!keeping) {
+    keeping = await createKeeping({
+      adopt: link === null,
+      refused: () => {
+        storageNote = 'This browser keeps nothing for this page (its storage is refused): your work will not ' +
+                      'survive a reload. Save descriptor keeps it as a file.';
+        if (!starting) say(storageNote);
+      },
+    });
+    shownEntry = keeping.entry();
+    if (storageNote) notes.push(storageNote);
+    const kept = keeping.resumable;
+    const how = (performance.getEntriesByType('navigation')[0] || {}).type;
+    // A reload brings back the work, whatever link the address still holds.
+    if (kept && (link === null || (how === 'reload' && kept.entry === shownEntry))) return resumeKept(notes);
+    // Back to this page from another: the work it held at this entry.
+    const here = how === 'back_forward' ? await keeping.stashed(shownEntry) : null;
+    if (here) return resumeKept(notes, here);
+    // A link opened in this tab over its work: Back to that entry brings it back.
+    if (kept && kept.entry && kept.entry !== shownEntry) keeping.stash(kept.entry, kept);
   }
   const first = link === null;
   if (first) link = { ...BLANK, text: examples[FIRST_EXAMPLE] || '' };
+  notes.push(...(link.notes || []));
   shownExercise = link.seed !== null && link.seed !== undefined ? learning.exercise(link.seed) : null;
-  if (shownExercise) link = { ...link, pixelSize: 8, text: shownExercise.text };
+  if (shownExercise) {
+    if (link.width !== EXERCISE_SIZE.width || link.height !== EXERCISE_SIZE.height)
+      notes.push(`An exercise is drawn on a ${EXERCISE_SIZE.width}×${EXERCISE_SIZE.height} canvas: the link's ` +
+                 `${link.width}×${link.height} is not used.`);
+    link = { ...link, ...EXERCISE_SIZE, pixelSize: 8, text: shownExercise.text };
+  }
   const refused = fitsInThisBrowser(link.width, link.height);
   if (refused) {
-    note = `${refused} The page opens at 640×480 instead.`;
+    notes.push(`${refused} The page opens at 640×480 instead.`);
     link = { ...link, width: 640, height: 480 };
   }
   state.pixelSize = link.pixelSize;
@@ -359,12 +495,29 @@ async function start() {
   exampleControl.value = first ? FIRST_EXAMPLE : '';
   $('try').textContent = first ? TRY_FIRST : link.text ? TRY_LINK : '';
   freshProgram();
-  editor.load(link.text, { undoable: false });
+  editor.load(link.text, { undoable: over });
   starting = false;
   learning.predict.on = Boolean(shownExercise || link.predict);
-  await replayEditor(note);
+  await replayEditor(notes.join(' '));
   if (learning.predict.on) timeline.seek(0);  // an exercise starts at its first plot
 }
+
+// ---- Undo and redo on the canvas ----------------------------------------------------
+
+const undoCanvas = () => act({ type: 'undo', width: layout.size.width, height: layout.size.height });
+const redoCanvas = () => act({ type: 'redo', width: layout.size.width, height: layout.size.height });
+$('undo').addEventListener('click', undoCanvas);
+$('redo').addEventListener('click', redoCanvas);
+// Ctrl+Z and Ctrl+Shift+Z or Ctrl+Y, except where a text field has its own.
+addEventListener('keydown', (event) => {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+  if (event.target.closest && event.target.closest('input, textarea, select')) return;
+  const key = event.key.toLowerCase();
+  if (key !== 'z' && key !== 'y') return;
+  event.preventDefault();
+  if (key === 'z' && !event.shiftKey) undoCanvas();
+  else redoCanvas();
+});
 
 // Skip links move the focus, not the address: the address is the drawing's.
 for (const link of document.querySelectorAll('.skip a')) {
@@ -375,5 +528,6 @@ for (const link of document.querySelectorAll('.skip a')) {
 }
 
 start();
-// A share link pasted into this tab.
-addEventListener('hashchange', () => { if (location.hash.includes('=')) start(); });
+// A share link pasted into this tab, or Back and Forward.
+addEventListener('popstate', navigated);
+addEventListener('hashchange', navigated);

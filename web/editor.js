@@ -32,8 +32,9 @@ export function lineOf(text, number) {
   return { start, end: end < 0 ? text.length : end, text: text.slice(start, end < 0 ? undefined : end) };
 }
 
-// changed: the text changed and typing has paused; typing: it has begun.
-export function createEditor({ changed, typing }) {
+// changed: the text changed and typing has paused; typing: it has begun;
+// pasted: a paste too large to show, with the whole text it makes.
+export function createEditor({ changed, typing, pasted }) {
   const area = document.getElementById('descriptor');
   const highlight = document.getElementById('highlight');
   const findings = document.getElementById('findings');
@@ -68,6 +69,30 @@ export function createEditor({ changed, typing }) {
     clearHighlight();
     schedule();
   });
+  // A paste larger than the editor shows goes in as an opened file does:
+  // the browser never lays out megabytes in the text area.
+  area.addEventListener('paste', (event) => {
+    const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+    if (shownPart(text) >= text.length) return;  // the browser's own paste
+    event.preventDefault();
+    const large = area.readOnly;
+    pasted(large ? text : area.value.slice(0, area.selectionStart) + text + area.value.slice(area.selectionEnd));
+  });
+  // A text too large to edit is shown read only; deleting all of it empties it.
+  const emptyAll = (event) => {
+    if (!area.readOnly || area.selectionStart !== 0 || area.selectionEnd !== area.value.length) return;
+    event.preventDefault();
+    given = { text: '', shown: '' };
+    if (!insertUndoably('')) area.value = '';
+    area.readOnly = false;
+    edited = true;
+    clearHighlight();
+    schedule();
+  };
+  area.addEventListener('keydown', (event) => {
+    if (event.key === 'Delete' || event.key === 'Backspace') emptyAll(event);
+  });
+  area.addEventListener('cut', emptyAll);
   area.addEventListener('scroll', () => {
     highlight.scrollTop = area.scrollTop;
     highlight.scrollLeft = area.scrollLeft;
@@ -94,6 +119,8 @@ export function createEditor({ changed, typing }) {
   return {
     text: current,
     get typing() { return timer !== null; },
+    // Typed in since the page last put a text in or it was saved.
+    get edited() { return edited; },
     get large() { return given.shown.length < given.text.length && area.value === given.shown; },
     // Whether putting text in would lose typing that no undo brings back: a
     // text too large to edit is put in read only, where undo does not reach.

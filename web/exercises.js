@@ -2,6 +2,8 @@
 // plot by plot at pixel size 8. The same seed always makes the same
 // exercise, so a link that carries it gives a class the same one.
 const KINDS = ['shallow line', 'steep line', 'circle', 'polyline', 'rectangle', 'fill'];
+// The canvas every exercise is drawn on, whatever canvas it is opened over.
+export const EXERCISE_SIZE = { width: 640, height: 480 };
 
 // A small generator of numbers from a seed (mulberry32).
 function numbersFrom(seed) {

@@ -77,6 +77,7 @@ export function createPredict({ timeline, request, told }) {
     const k = asked();
     if (!k) return;
     const { plot, words } = await reveal(k);
+    if (!plot || !words) return;
     counted().set(k, false);
     feedback.textContent = `Shown: plot ${k} goes to ${at(plot[0], plot[1])}: ${because(words)}.`;
     showScore();
@@ -96,6 +97,11 @@ export function createPredict({ timeline, request, told }) {
       if (!k) return;
       const typed = value.value.trim();
       const { plot, words } = await reveal(k);
+      // The timeline moved on meanwhile (a key cleared the canvas): nothing to score.
+      if (!plot || !words) {
+        prompt();
+        return;
+      }
       const rightPixel = plot[0] === x && plot[1] === y;
       const d = words.d === undefined ? null : Number(words.d);
       const guess = typed === '' ? null : Number(typed);

@@ -5,6 +5,12 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 
+// The page's content policy, sent with every file: a worker has only the
+// policy its own script was served with (the page's meta tag does not reach
+// it), so a host should send this header too.
+export const CONTENT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; " +
+  "style-src 'self'; img-src 'self' blob:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
+
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
                 '.css': 'text/css', '.png': 'image/png', '.wasm': 'application/wasm', '.desc': 'text/plain' };
 
@@ -18,7 +24,8 @@ export function createStaticServer(folders) {
     const folder = folders[prefix], file = path.join(folder, path.normalize(`/${name}`));
     fs.readFile(file, (error, bytes) => {
       if (error || !name) { response.writeHead(404); response.end(); return; }
-      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                                'Content-Security-Policy': CONTENT_POLICY });
       response.end(bytes);
     });
   });

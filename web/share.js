@@ -18,31 +18,30 @@ const toBase64Url = (bytes) => {
   for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
   return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
 };
-const fromBase64Url = (text) => {
-  const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
-  return Uint8Array.from(binary, (c) => c.charCodeAt(0));
-};
 
 async function deflate(text) {
   const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
   return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
-async function inflate(bytes) {
-  const reader = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('deflate-raw')).getReader();
-  const parts = [];
-  let size = 0;
-  for (;;) {
-    const { done, value } = await reader.read();
-    if (done) break;
-    size += value.length;
-    if (size > LARGEST_TEXT) {
-      reader.cancel();
-      throw new Error(`it unpacks to more than ${LARGEST_TEXT / 1048576} MB`);
-    }
-    parts.push(value);
-  }
-  return new TextDecoder('utf-8', { ignoreBOM: true }).decode(await new Blob(parts).arrayBuffer());
+// A compressed drawing is unpacked in a worker of its own, which gives up
+// as soon as it passes the limit: a small link that unpacks to gigabytes
+// never holds the page.
+function inflate(packed) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker('inflate-worker.js');
+    worker.onmessage = ({ data }) => {
+      worker.terminate();
+      if (data.error) reject(new Error(data.error));
+      else resolve(new TextDecoder('utf-8', { ignoreBOM: true }).decode(data.bytes));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      reject(new Error(event.message || 'it cannot be unpacked'));
+    };
+    worker.postMessage({ packed, largest: LARGEST_TEXT });
+  });
 }
 
 // The link for a canvas and a descriptor that redraws it, or for an
@@ -57,28 +56,60 @@ export async function linkFor({ width, height, pixelSize, text, seed = null, pre
   return packed.length < plain.length ? packed : plain;
 }
 
-function sideFrom(text, fallback) {
-  const n = Number(text);
-  return text !== null && Number.isInteger(n) && n >= 1 && n <= MAX_SIDE ? n : fallback;
+// What a link may say; anything else in it is named and ignored.
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict']);
+const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
+
+// Reads a link's fields, naming every value it cannot take and what it
+// uses instead.
+function linkFields(fragment) {
+  const fields = new URLSearchParams(fragment);
+  const notes = [];
+  for (const key of new Set(fields.keys()))
+    if (!KEYS.has(key)) notes.push(`The link's ${shown(key)}=${shown(fields.get(key))} means nothing here: it is ignored.`);
+  const value = (key) => {
+    const all = fields.getAll(key);
+    if (all.length > 1)
+      notes.push(`The link gives ${key} ${all.length} times (${all.map((v) => `${key}=${shown(v)}`).join(', ')}): ` +
+                 `the first, ${key}=${shown(all[0])}, is used.`);
+    return all.length ? all[0] : null;
+  };
+  // Plain decimal digits only: no sign, no exponent, no hexadecimal.
+  const integer = (key, low, high, fallback, instead) => {
+    const text = value(key);
+    if (text === null) return fallback;
+    const n = /^[0-9]{1,16}$/.test(text) ? Number(text) : NaN;
+    if (Number.isInteger(n) && n >= low && n <= high) return n;
+    notes.push(`The link's ${key}=${shown(text)} is ${Number.isNaN(n) ? 'not a whole number' : 'out of range'} ` +
+               `(${low} to ${high}): ${instead}.`);
+    return fallback;
+  };
+  const choice = (key, allowed, fallback, instead) => {
+    const text = value(key);
+    if (text === null || allowed.includes(text)) return text === null ? fallback : text;
+    notes.push(`The link's ${key}=${shown(text)} is not ${allowed.join(' or ')}: ${instead}.`);
+    return fallback;
+  };
+  return {
+    width: integer('w', 1, MAX_SIDE, 640, 'the width is 640'),
+    height: integer('h', 1, MAX_SIDE, 480, 'the height is 480'),
+    pixelSize: Number(choice('p', ['2', '8'], '2', 'the pixel size is 2')),
+    seed: integer('ex', 0, 2 ** 32 - 1, null, 'no exercise is opened'),
+    predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
+    text: value('d') || '',
+    packed: value('z'),
+    notes,
+  };
 }
 
 // What a link's fragment asks for; null when it asks for nothing (no
-// fragment, or only a place in the page). Throws when its drawing cannot be
-// read.
+// fragment, or only a place in the page). notes names what it could not
+// take. Throws when its drawing cannot be read.
 export async function readLink(fragment) {
   if (!fragment.includes('=')) return null;
-  const fields = new URLSearchParams(fragment);
-  let text = fields.get('d') || '';
-  if (fields.has('z')) text = await inflate(fromBase64Url(fields.get('z')));
-  const seed = Number(fields.get('ex'));
-  return {
-    width: sideFrom(fields.get('w'), 640),
-    height: sideFrom(fields.get('h'), 480),
-    pixelSize: fields.get('p') === '8' ? 8 : 2,
-    text,
-    seed: fields.has('ex') && Number.isInteger(seed) && seed >= 0 && seed < 2 ** 32 ? seed : null,
-    predict: fields.get('predict') === '1',
-  };
+  const { packed, ...link } = linkFields(fragment);
+  if (packed !== null) link.text = await inflate(packed);
+  return link;
 }
 
 // A descriptor file's text, as quorl reads the file: a byte-order mark and

@@ -32,7 +32,8 @@ function state() {
 function position() {
   const shown = program._quorl_shown(), count = program._quorl_plot_count();
   const plot = shown > 0 ? text(program._quorl_plot(shown - 1)) : '';
-  return { shown, count, playing: playback.playing, plot: plot ? plot.split(' ').map(Number) : null };
+  return { shown, count, playing: playback.playing, plot: plot ? plot.split(' ').map(Number) : null,
+           undo: undo.length, redo: redo.length };
 }
 
 // Moves the canvas to after k plots and paints what changed.
@@ -76,6 +77,38 @@ function tick() {
   if (playback.playing) playback.timer = setTimeout(tick, 16);
 }
 
+// ---- Undo and redo: the canvas is its recording replayed -----------------------------
+
+// The recordings before each action the user may take back, as many as fit.
+const MOST_KEPT_FOR_UNDO = 64 * 1024 * 1024;  // characters
+const GLUT_UP = 1;
+let undo = [], redo = [];
+const recording = () => text(program._quorl_recording());
+// A drag goes back with the press that began it.
+const continues = (m) => m.type === 'motion' || (m.type === 'mouse' && m.state === GLUT_UP);
+const TAKEN_BACK = new Set(['key', 'mouse', 'motion', 'reshape', 'pixelSize']);
+
+function remember(before) {
+  undo.push(before);
+  redo = [];
+  let kept = undo.reduce((n, r) => n + r.length, 0);
+  while (kept > MOST_KEPT_FOR_UNDO && undo.length > 1) kept -= undo.shift().length;
+}
+
+// The canvas as a recording redraws it, with the tool and colour the user
+// has now; false when there is nothing to go to.
+function restore(from, to, m) {
+  if (!from.length) return false;
+  const now = state();
+  to.push(recording());
+  const drawing = from.pop();
+  const size = /^QUORL-RECORD \d+x\d+ (\d+)/.exec(drawing);
+  withBytes(drawing, (at, length) => program._quorl_set_descriptor(at, length));
+  program._quorl_start(m.width, m.height, size ? Number(size[1]) : now.pixelSize, now.delay ? 1 : 0);
+  program._quorl_choose(now.mode, now.colour);
+  return true;
+}
+
 // ---- Messages from the page -------------------------------------------------------
 
 const ACTIONS = {
@@ -88,6 +121,8 @@ const ACTIONS = {
   key: (m) => program._quorl_key(m.key.charCodeAt(0)),
   mouse: (m) => program._quorl_mouse(m.button, m.state, m.x, m.y),
   motion: (m) => program._quorl_motion(m.x, m.y),
+  undo: (m) => restore(undo, redo, m),
+  redo: (m) => restore(redo, undo, m),
 };
 
 // An action: it is drawn, and with the delay on its plots are played at the
@@ -95,7 +130,13 @@ const ACTIONS = {
 function act(m) {
   pause();
   const started = performance.now();
-  ACTIONS[m.type](m);
+  const before = TAKEN_BACK.has(m.type) && !continues(m) ? recording() : null;
+  if (ACTIONS[m.type](m) === false) return { type: 'done', nothing: true, state: state(), ...position() };
+  if (m.type === 'start') {  // new text: its undo is the editor's
+    undo = [];
+    redo = [];
+  }
+  if (before !== null && program._quorl_changed() === 1) remember(before);
   const milliseconds = performance.now() - started;
   const now = state();
   const count = program._quorl_plot_count();

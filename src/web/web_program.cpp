@@ -371,6 +371,17 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_descriptor_line(double number) {
     return hand(descriptor.substr(start, std::min<size_t>(end - start, 200)));
 }
 
+// The tool and colour the user had, given back after the canvas was
+// started afresh from its recording (an undo): quietly, as no key is pressed.
+EMSCRIPTEN_KEEPALIVE void quorl_choose(int mode, int digit) {
+    if (mode < MODE_POINT || mode > MODE_AIRBRUSH || digit < 0 || digit > 9) return;
+    for (ProgramState* s : {&programState, &after}) {
+        if (s->drawMode != mode) s->anchorPending = false;
+        s->drawMode = static_cast<DrawMode>(mode);
+        s->currentColor = palette[digit];
+    }
+}
+
 // "mode colour pixelSize delay": the mode's number, the first palette digit
 // of the colour, the pixel size and 0 or 1.
 EMSCRIPTEN_KEEPALIVE const char* quorl_state() {

@@ -26,6 +26,13 @@ export async function startBrowser() {
   const base = `http://127.0.0.1:${server.address().port}/`;
   return {
     base, browser,
+    // A page of its own: a browser context of its own, so that the work one
+    // test's page keeps in the browser's storage is not another's to find.
+    // In a given context, a page beside others, as another tab.
+    async newPage(context = null) {
+      const page = await (context || await browser.createBrowserContext()).newPage();
+      return page;
+    },
     async close() {
       await browser.close();
       server.close();
@@ -38,7 +45,7 @@ export async function startBrowser() {
 // answered everything. Opened blank, unless a fragment says otherwise (with
 // none at all, a fresh page shows its first example).
 export async function openPage(session, fragment = '#d=', wait = true) {
-  const page = await session.browser.newPage();
+  const page = await session.newPage();
   await page.setViewport({ width: 1400, height: 1000 });
   const errors = [];
   page.on('pageerror', (error) => errors.push(String(error)));
@@ -52,7 +59,7 @@ export async function openPage(session, fragment = '#d=', wait = true) {
 // thread, whose longest gap (window.longestGap) says how long the page did
 // not answer. Not waited for.
 export async function watchedPage(session, fragment) {
-  const page = await session.browser.newPage();
+  const page = await session.newPage();
   await page.setViewport({ width: 1400, height: 1000 });
   await page.evaluateOnNewDocument(() => {
     window.longestGap = 0;

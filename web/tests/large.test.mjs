@@ -97,7 +97,7 @@ describe('a canvas of 4096 by 4096', () => {
 
 describe('a large descriptor costs once', () => {
   test('after it is sent, no action carries the descriptor again', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.evaluateOnNewDocument(() => {
       window.sent = [];
       const post = Worker.prototype.postMessage;
@@ -131,12 +131,12 @@ describe('a large descriptor costs once', () => {
 
 describe('sizes as asked', () => {
   test('a size this device cannot hold is refused with a message, before anything is made', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'deviceMemory', { value: 0.5 }));
     await page.goto(`${session.base}index.html#w=16384&h=16384&p=2&d=${encodeURIComponent('L 0 0 10 10')}`);
     await settled(page);
     assert.match(await page.$eval('[role=status]', (s) => s.textContent),
-                 /A canvas of 16384×16384 needs about 1\.8 GB; this device has about 0\.5 GB, too little to hold it\. The page opens at 640×480 instead\./);
+                 /A canvas of 16384×16384 needs about 2\.8 GB; this device has about 0\.5 GB, too little to hold it\. The page opens at 640×480 instead\./);
     const shown = await page.evaluate(async () => {
       const canvas = await window.quorlPixels();
       return [canvas.width, canvas.height];

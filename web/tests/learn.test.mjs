@@ -90,7 +90,7 @@ describe('the decision table', () => {
   ];
   for (const [name, descriptor, first, header, rows] of CASES) {
     test(`${name} has the values worked by hand, and Copy table gives the same rows`, async () => {
-      const page = await session.browser.newPage();
+      const page = await session.newPage();
       // What the page puts on the clipboard, kept where the test can read it.
       await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'clipboard', {
         value: { writeText: async (copied) => { window.copied = copied; } } }));
@@ -176,7 +176,7 @@ describe('exercises', () => {
     await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
     const shared = await page.$eval('::-p-aria(Link)', (field) => field.value);
     assert.match(shared, /#w=640&h=480&p=8&predict=1&ex=\d+$/);
-    const again = await session.browser.newPage();
+    const again = await session.newPage();
     await again.goto(shared);
     await settled(again);
     assert.equal(await again.$eval('::-p-aria(Descriptor)', (e) => e.value), exercises[1]);

@@ -110,7 +110,7 @@ test('a share link opens the same drawing', async () => {
   await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
   const link = await page.$eval('::-p-aria(Link)', (field) => field.value);
   assert.match(link, /#w=640&h=480&p=8&d=/);
-  const shared = await session.browser.newPage();
+  const shared = await session.newPage();
   await shared.goto(link);
   await settled(shared);
   assert.equal(await shared.$eval('::-p-aria(Descriptor)', (editor) => editor.value), text);

@@ -74,7 +74,7 @@ describe('what you type is yours', () => {
 describe('share what you see', () => {
   // Opens a link in a fresh page and hands back its canvas.
   async function opened(link) {
-    const shared = await session.browser.newPage();
+    const shared = await session.newPage();
     await shared.goto(link);
     await settled(shared);
     const pixels = await canvasPixels(shared);
@@ -117,7 +117,7 @@ describe('share what you see', () => {
     const link = await share(page);
     assert.match(link, /#w=640&h=480&p=2&z=/);
     assert.ok(link.length < text.length / 2, `a link of ${link.length} characters`);
-    const shared = await session.browser.newPage();
+    const shared = await session.newPage();
     await shared.goto(link);
     await settled(shared);
     assert.equal(await shared.$eval('::-p-aria(Descriptor)', (e) => e.value), text);
@@ -187,7 +187,7 @@ describe('the same text, the same picture', () => {
 
 describe('any screen', () => {
   async function phone(fragment = '#d=') {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 2 });
     await page.goto(`${session.base}index.html${fragment}`);
     await settled(page);
@@ -239,7 +239,7 @@ describe('any screen', () => {
   // Everything but the canvas lies within the screen's width.
   for (const [width, height] of [[360, 740], [390, 844], [768, 1024], [1280, 720], [1920, 1080]]) {
     test(`at ${width}x${height} CSS pixels nothing is cut off`, async () => {
-      const page = await session.browser.newPage();
+      const page = await session.newPage();
       await page.setViewport({ width, height });
       await page.goto(`${session.base}index.html`);
       await settled(page);
@@ -259,7 +259,7 @@ describe('any screen', () => {
   }
 
   test('from 1280 CSS pixels wide, the canvas and the Reason panel are seen together', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.setViewport({ width: 1280, height: 650 });
     await page.goto(`${session.base}index.html`);
     await settled(page);
@@ -435,7 +435,7 @@ describe('a first look that teaches', () => {
 
 describe('a locked-down page', () => {
   test('the page works under its own Content-Security-Policy, fetching only from its origin', async () => {
-    const page = await session.browser.newPage();
+    const page = await session.newPage();
     await page.evaluateOnNewDocument(() => {
       window.violations = [];
       document.addEventListener('securitypolicyviolation', (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));

@@ -15,7 +15,7 @@ try {
   await page.close();
 
   // The same on a phone.
-  page = await session.browser.newPage();
+  page = await session.newPage();
   await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
   await page.goto(`${session.base}index.html`);
   await settled(page);
