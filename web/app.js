@@ -318,10 +318,9 @@ function replayEditor(note = '') {
   return done;
 }
 
-// Text put in on the user's behalf; false when the user would rather keep
-// what they typed.
+// Text put in on the user's behalf; the editor's undo keys, and Back, take
+// it back.
 async function putIn(text, note = '') {
-  if (editor.wouldLoseTyping(text) && !confirm('Replace the descriptor you typed? It cannot be undone.')) return false;
   await keepForBack();
   editor.load(text);
   if (editor.large)

@@ -2,7 +2,9 @@
 // program ever changes the text, the caret or the selection. The record of
 // the plot shown is marked on a layer behind the text, and selected only
 // when the user asks. Text the page puts in on the user's behalf (an
-// example, a file, the drawing) can be taken back with the editor's undo.
+// example, a file, the drawing, a link) can be taken back with the
+// editor's undo keys: the page keeps what it replaced, since the browser's
+// own way to insert undoably costs whole seconds for a few hundred lines.
 //
 // A text area changes some texts: it turns CR LF and lone CRs into LF. The
 // text as given is kept beside it and is what is replayed, until the user
@@ -12,7 +14,7 @@ const TYPING_PAUSE_MS = 300;
 // A text area of millions of lines holds the browser for many seconds each
 // time it lays it out: of a larger text, only the start is shown, read only.
 const SHOWS_BYTES = 64 * 1024, SHOWS_LINES = 2000;
-const REMEMBERED = 8;
+const PUT_BACK = 16;  // texts the page replaced, kept for the undo keys
 
 const asShown = (text) => text.replace(/\r\n?/g, '\n');
 
@@ -38,13 +40,12 @@ export function createEditor({ changed, typing, pasted }) {
   const area = document.getElementById('descriptor');
   const highlight = document.getElementById('highlight');
   const findings = document.getElementById('findings');
-  // Texts the page put in, by what the editor shows of them, so that an
-  // undo back to one of them replays it as given.
-  const remembered = new Map();
   let given = { text: '', shown: '' };
   let timer = null;
   let edited = false;  // typed in since the page last put a text in
-  let inserting = false;
+  // Each text the page put in over another: the editor as it was before,
+  // and as it was after.
+  const putBack = [], putForward = [];
 
   function current() { return area.value === given.shown ? given.text : area.value; }
 
@@ -54,18 +55,37 @@ export function createEditor({ changed, typing, pasted }) {
     typing();
   }
 
-  function remember(entry) {
-    remembered.delete(entry.shown);
-    remembered.set(entry.shown, entry);
-    if (remembered.size > REMEMBERED) remembered.delete(remembered.keys().next().value);
+  const snapshot = () => ({ given, value: area.value, start: area.selectionStart, end: area.selectionEnd, edited });
+  function restore(kept) {
+    given = kept.given;
+    area.value = kept.value;
+    area.readOnly = given.shown.length < given.text.length && area.value === given.shown;
+    area.setSelectionRange(kept.start, kept.end);
+    edited = kept.edited;
+    clearHighlight();
+    schedule();
   }
 
+  // The undo keys take back a text the page put in, while the editor still
+  // shows it as put in; otherwise they are the browser's own.
+  area.addEventListener('keydown', (event) => {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey) return;
+    const key = event.key.toLowerCase();
+    const back = putBack[putBack.length - 1], forward = putForward[putForward.length - 1];
+    if (key === 'z' && !event.shiftKey && back && back.after.value === area.value) {
+      event.preventDefault();
+      putForward.push(putBack.pop());
+      restore(back.before);
+    } else if ((key === 'y' || (key === 'z' && event.shiftKey)) && forward && forward.before.value === area.value) {
+      event.preventDefault();
+      putBack.push(putForward.pop());
+      restore(forward.after);
+    }
+  });
+
   area.addEventListener('input', () => {
-    if (inserting) return;
-    const back = remembered.get(area.value);
-    if (back) given = back;
-    else edited = true;
-    area.readOnly = given.shown.length < given.text.length && area.value === given.shown;
+    edited = true;
+    area.readOnly = false;
     clearHighlight();
     schedule();
   });
@@ -82,11 +102,8 @@ export function createEditor({ changed, typing, pasted }) {
   const emptyAll = (event) => {
     if (!area.readOnly || area.selectionStart !== 0 || area.selectionEnd !== area.value.length) return;
     event.preventDefault();
-    given = { text: '', shown: '' };
-    if (!insertUndoably('')) area.value = '';
-    area.readOnly = false;
+    api.load('');
     edited = true;
-    clearHighlight();
     schedule();
   };
   area.addEventListener('keydown', (event) => {
@@ -98,46 +115,31 @@ export function createEditor({ changed, typing, pasted }) {
     highlight.scrollLeft = area.scrollLeft;
   });
 
-  // Puts a text in as one step of the editor's own undo; false when the
-  // browser has no such step to offer.
-  function insertUndoably(shown) {
-    const before = document.activeElement;
-    const wasReadOnly = area.readOnly;
-    area.readOnly = false;
-    area.focus();
-    area.select();
-    inserting = true;
-    const done = shown ? document.execCommand('insertText', false, shown) : document.execCommand('delete');
-    inserting = false;
-    area.readOnly = wasReadOnly;
-    if (before && before !== area && before.focus) before.focus();
-    return done && area.value === shown;
-  }
-
   function clearHighlight() { highlight.replaceChildren(); }
 
-  return {
+  const api = {
     text: current,
     get typing() { return timer !== null; },
     // Typed in since the page last put a text in or it was saved.
     get edited() { return edited; },
     get large() { return given.shown.length < given.text.length && area.value === given.shown; },
-    // Whether putting text in would lose typing that no undo brings back: a
-    // text too large to edit is put in read only, where undo does not reach.
-    wouldLoseTyping(text) { return edited && shownPart(text) < text.length; },
 
     // The page puts a text in: a fresh page's, an example, a file, the
     // drawing. The caller replays it.
     load(text, { undoable = true } = {}) {
+      const before = snapshot();
       const shown = asShown(text.slice(0, shownPart(text)));
       given = { text, shown };
-      remember(given);
       clearTimeout(timer);
       timer = null;
-      if (!undoable || !insertUndoably(shown)) area.value = shown;
+      area.value = shown;
       area.readOnly = shown.length < text.length;
       edited = false;
       clearHighlight();
+      if (!undoable || before.value === shown) return;
+      putBack.push({ before, after: snapshot() });
+      if (putBack.length > PUT_BACK) putBack.shift();
+      putForward.length = 0;
     },
     saved() { edited = false; },
 
@@ -176,4 +178,5 @@ export function createEditor({ changed, typing, pasted }) {
       }));
     },
   };
+  return api;
 }

@@ -6,6 +6,14 @@
 // kept under the history entry it was on, so that Back brings it back.
 const DATABASE = 'quorl', STORE = 'work', MOST_KEPT = 40;
 const TAB = 'quorl.tab';
+const LONG_ADDRESS = 8192;
+
+// FNV-1a of a text, as a short name for it.
+function digest(text) {
+  let hash = 0x811c9dc5;
+  for (let i = 0; i < text.length; ++i) hash = Math.imul(hash ^ text.charCodeAt(i), 0x01000193) >>> 0;
+  return hash.toString(16);
+}
 
 const newId = () => Array.from(crypto.getRandomValues(new Uint8Array(8)), (b) => b.toString(16).padStart(2, '0')).join('');
 const lockOf = (tab) => `quorl.tab.${tab}`;
@@ -121,10 +129,13 @@ export async function createKeeping({ refused, adopt }) {
       pending = work;
       if (!writing) flush();
     },
-    // This history entry's name, given one if it has none.
+    // This history entry's name, given one if it has none. An entry whose
+    // address is a long link is named by the link itself: naming it in the
+    // history costs the browser a tenth of a second for each 700 KB.
     entry() {
       const named = history.state && history.state.quorlEntry;
       if (named) return named;
+      if (location.href.length > LONG_ADDRESS) return `link-${digest(location.href)}`;
       const id = newId();
       history.replaceState({ ...(history.state || {}), quorlEntry: id }, '');
       return id;

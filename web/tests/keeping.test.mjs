@@ -69,9 +69,8 @@ describe('work survives the browser', () => {
     await first.goto(`${session.base}index.html`);
     await settled(first);
     await first.click('::-p-aria([name="Descriptor"][role="textbox"])');
-    await first.keyboard.down('Control');
-    await first.keyboard.press('a');
-    await first.keyboard.up('Control');
+    await control(['Control'], 'a')(first);
+    await first.keyboard.press('Delete');
     await typeAndDraw(first);
     const second = await session.newPage(context);  // another tab, open meanwhile: the house, not the first's work
     await second.goto(`${session.base}index.html`);

@@ -109,9 +109,10 @@ describe('a large descriptor costs once', () => {
     const text = 'P 1 1\n'.repeat(300000);  // 1.8 MB
     await page.goto(`${session.base}index.html#d=`);
     await settled(page);
-    await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
-      editor.value = value;
-      editor.dispatchEvent(new Event('input', { bubbles: true }));
+    await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor, value) => {
+      const data = new DataTransfer();  // pasted, as a person would
+      data.setData('text/plain', value);
+      editor.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
     }, text);
     await settled(page, 60000);
     const carrying = await page.evaluate(() => window.sent.filter((m) => m.descriptor && m.size > 1000000).length);
