@@ -10,6 +10,7 @@ import { EXERCISE_SIZE } from './exercises.js';
 import { createKeeping } from './keeping.js';
 import { createLayout } from './layout.js';
 import { createLearning } from './learn.js';
+import { clickWord } from './predict.js';
 import { createReasonPanel, MODES } from './reason.js';
 import { download, linkFor, LONGEST_LINK, readDescriptorFile, readLink } from './share.js';
 import { fitsInThisBrowser } from './sizes.js';
@@ -108,6 +109,8 @@ async function act(message, text = null) {
   if (answer.changed || REPLAYS.has(message.type)) keepSoon();
   document.documentElement.dataset.workMilliseconds = answer.milliseconds.toFixed(1);
   timeline.take(answer, state.pixelSize);
+  // With Predict on, whatever made plots is asked from its first.
+  if (learning.predict.on && answer.fresh && answer.count > 0) learning.beginAsking(0);
   askHover();
 }
 
@@ -221,9 +224,12 @@ const reasonPanel = createReasonPanel({
     markIdle();
   },
 });
-const viewAids = createViewAids({ layout, zoomed: () => showPlot(timeline) });
+const viewAids = createViewAids({ layout, zoomed: () => {
+  showPlot(timeline);
+  learning.predict.redraw();
+} });
 const learning = createLearning({
-  timeline, viewAids, say,
+  timeline, viewAids, layout, say,
   request: (message) => program.request(message),
   startExercise: (seed) => startExercise(seed),
   reshow: () => {
@@ -264,7 +270,7 @@ const canvasInput = createCanvasInput({
   send: act,
   // With Predict on, a click on the canvas says where the next plot goes.
   answering: () => learning.predict.asked() > 0,
-  answered: ({ gx, gy }) => learning.predict.answer(gx, gy).then(markIdle),
+  answered: ({ gx, gy }, touch) => learning.predict.pick(gx, gy, touch).then(markIdle),
   pixelSize: () => state.pixelSize,
   timelineKeys: controls.keys,
   hovered: (at) => {
@@ -339,10 +345,20 @@ async function startExercise(seed) {
     layout.setSize(EXERCISE_SIZE.width, EXERCISE_SIZE.height);
     note += ` The canvas is set to ${EXERCISE_SIZE.width}×${EXERCISE_SIZE.height}, the exercise's size.`;
   }
+  learning.predict.on = true;
   if (!(await putIn(ex.text, note))) return;
   shownExercise = ex;
-  learning.predict.on = true;
-  timeline.seek(0);
+  exampleControl.value = '';
+  await askExerciseFromItsPoint(ex);
+  layout.canvas.scrollIntoView({ block: 'nearest' });
+}
+
+// An exercise teaches one thing: a fill's outline is given, and the fill
+// asked from its first plot.
+async function askExerciseFromItsPoint(ex) {
+  if (ex.kind !== 'fill' || !timeline.count) return;
+  const answer = await program.request({ type: 'shape', k: timeline.count });
+  if (answer.rows.length) learning.beginAsking(answer.rows[0].i);
 }
 
 const exampleControl = $('example');
@@ -412,8 +428,10 @@ $('share').addEventListener('click', async () => {
 
 // ---- Start ---------------------------------------------------------------------
 
-const TRY_FIRST = 'Try this: press Play to watch the house drawn plot by plot, or click the canvas, ' +
-                  'press L and click twice to draw a line.';
+// Followed to the letter, each suggestion draws what it says and keeps the
+// example: the example leaves Fill chosen, so the Line button comes first.
+const TRY_FIRST = `Try this: press Play to watch the house drawn plot by plot, or press the Line button, then ${
+  clickWord()} the canvas twice to draw a line.`;
 const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To start and Step forward ' +
                  'to see why each pixel was plotted.';
 const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
@@ -498,7 +516,7 @@ async function start({ over = false } = {}) {
   starting = false;
   learning.predict.on = Boolean(shownExercise || link.predict);
   await replayEditor(notes.join(' '));
-  if (learning.predict.on) timeline.seek(0);  // an exercise starts at its first plot
+  if (shownExercise) await askExerciseFromItsPoint(shownExercise);
 }
 
 // ---- Undo and redo on the canvas ----------------------------------------------------

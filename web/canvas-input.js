@@ -14,6 +14,9 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
   const size = layout.size;
   let cursor = null;   // the keyboard cursor's grid pixel, once used
   let pressed = null;  // the pointer that is drawing
+  let answeringTouch = null;  // a finger down while answering: a tap, or a drag that pans
+  const scroller = document.getElementById('scroller');
+  const PAN_AFTER = 8;  // CSS pixels a finger moves before it pans rather than taps
 
   const columns = () => Math.max(1, Math.floor(size.width / pixelSize()));
   const rows = () => Math.max(1, Math.floor(size.height / pixelSize()));
@@ -40,7 +43,9 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     cursor = gridAt(at);
     cursorBox.hidden = true;
     if (answering()) {  // a prediction, not a drawing
-      answered(cursor);
+      if (event.pointerType === 'mouse') answered(cursor, false);
+      else answeringTouch = { id: event.pointerId, cell: cursor, x: event.clientX, y: event.clientY,
+                              left: scroller.scrollLeft, top: scrollY, panned: false };
       return;
     }
     layout.canvas.setPointerCapture(event.pointerId);
@@ -50,6 +55,16 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
   // Every position the pointer reported, as GLUT reports each motion: the
   // airbrush lays one disc at each.
   area.addEventListener('pointermove', (event) => {
+    const finger = answeringTouch;
+    if (finger && event.pointerId === finger.id) {  // a drag pans the zoomed view
+      const dx = event.clientX - finger.x, dy = event.clientY - finger.y;
+      if (Math.abs(dx) + Math.abs(dy) > PAN_AFTER) finger.panned = true;
+      if (finger.panned) {
+        scroller.scrollLeft = finger.left - dx;
+        scrollTo(scrollX, finger.top - dy);
+      }
+      return;
+    }
     if (event.pointerId !== pressed) {
       if (event.pointerType !== 'touch' && onCanvas(event)) hovered(gridAt(windowPosition(event)));
       return;
@@ -58,6 +73,12 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     for (const each of positions.length ? positions : [event]) send({ type: 'motion', ...windowPosition(each) });
   });
   const release = (event) => {
+    const finger = answeringTouch;
+    if (finger && event.pointerId === finger.id) {
+      answeringTouch = null;
+      if (!finger.panned && event.type === 'pointerup') answered(finger.cell, true);
+      return;
+    }
     if (event.pointerId !== pressed) return;
     pressed = null;
     send({ type: 'mouse', button: GLUT_LEFT_BUTTON, state: GLUT_UP, ...windowPosition(event) });
@@ -88,7 +109,7 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
   function clickAtCursor() {
     const { gx, gy } = showCursor();
     if (answering()) {
-      answered({ gx, gy });
+      answered({ gx, gy }, false);
       return;
     }
     const x = gx * pixelSize(), y = size.height - 1 - gy * pixelSize();

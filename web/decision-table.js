@@ -2,6 +2,8 @@
 // course books lay them out (k from 0 at the first decision, the decision
 // value, then the pixel it chose), the row of the plot shown marked. "Copy
 // table" gives the same rows as tab-separated text for a handout.
+import { num } from './numbers.js';
+
 const at = ([x, y]) => `(${x}, ${y})`;
 
 // Header and rows of a shape's table, as text cells (a list of pixels is a
@@ -11,7 +13,7 @@ export function tableOf(shape) {
     return {
       before: `First pixel ${at(shape.from)}`,
       header: ['k', 'd tested', 'step', 'pixel chosen'],
-      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), String(s.d), s.step, at(s.pixel)] })),
+      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), num(s.d), s.step, at(s.pixel)] })),
     };
   }
   return {
@@ -19,7 +21,7 @@ export function tableOf(shape) {
     header: ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'],
     rows: shape.passes.map((p) => ({
       plots: p.plots,
-      cells: [String(p.k), at([p.x, p.y]), String(p.d), String(p.p), p.moves ? 'yes' : 'no',
+      cells: [String(p.k), at([p.x, p.y]), num(p.d), num(p.p), p.moves ? 'yes' : 'no',
               p.chooses ? at(p.chooses) : 'none: x passes y', p.pixels.map(at)],
     })),
   };

@@ -51,7 +51,8 @@ export function exercise(seed) {
       const r = pick(3, 5);
       const outline = pick(0, 1) ? `Y ${cx - r} ${cy - r} ${cx + r} ${cy - r} ${cx + r} ${cy + r} ${cx - r} ${cy + r} ${cx - r} ${cy - r}`
         : `Y ${cx} ${cy - r} ${cx + r} ${cy} ${cx} ${cy + r} ${cx - r} ${cy} ${cx} ${cy - r}`;
-      text = `${outline}\nCOLOR ${colour === 1 ? 2 : colour}\nF ${cx} ${cy}`;
+      // Filled in another colour than its outline's, so that the fill shows.
+      text = `${outline}\nCOLOR ${(colour % 4) + 1}\nF ${cx} ${cy}`;
     }
   }
   return { seed: seed >>> 0, kind, text: `COLOR ${colour}\n${text}\n` };

@@ -1,18 +1,24 @@
 // A few sentences on what each algorithm decides at each step, with the
-// numbers of the shape shown: where its decision value starts and why it
-// changes by those amounts.
-const minus = (n) => (n < 0 ? `− ${-n}` : String(n));
+// numbers of the shape shown: where it starts, where its decision value
+// starts and why it changes by those amounts. Each is true to the program's
+// own order of plots (the tests hold them against its trace).
+import { num as minus } from './numbers.js';
 
 function line(shape) {
   const [a, b] = shape.major === 'x' ? ['x', 'y'] : ['y', 'x'];
   const [big, small] = shape.major === 'x' ? [shape.dx, shape.dy] : [shape.dy, shape.dx];
+  const vertical = shape.dx === 0;
   return [
-    `The line from (${shape.from.join(', ')}) to (${shape.to.join(', ')}) walks along ${a}, one pixel a step, ` +
+    `The line from (${shape.from.join(', ')}) to (${shape.to.join(', ')}) starts at ` +
+    (vertical ? 'the end given first: a vertical line keeps its direction. '
+      : 'its left end, whichever end was given first: the program always walks from left to right. ') +
+    `It walks along ${a}, one pixel a step, ` +
     `since d${a} = ${big} is at least d${b} = ${small}. At each step it either keeps its ${b} (a straight step) or ` +
     `moves ${b} by one too (a diagonal step), whichever pixel lies nearer the exact line.`,
     `The decision value d tells which: it is 2·d${a} times how far the exact line passes above the midpoint ` +
     `between the two candidate pixels, so its sign is the answer, and it stays a whole number. ` +
-    `d starts at 2·d${b} − d${a} = 2·${small} − ${big} = ${minus(2 * small - big)}.`,
+    `d starts at 2·d${b} − d${a} = 2·${small} − ${big} = ${minus(2 * small - big)}, and is first tested ` +
+    'for the second pixel.',
     `Below 0, the straight step, and d grows by 2·d${b} = ${shape.incStraight}: the line climbs d${b}/d${a} more ` +
     `by the next column. Otherwise (a tie at 0 included) the diagonal step, and d changes by 2·d${b} − 2·d${a} = ` +
     `${minus(shape.incDiagonal)}: the climb, less the one ${b} the pixel moved.`,
@@ -22,8 +28,9 @@ function line(shape) {
 function circle(shape) {
   const r = shape.r;
   return [
-    `The circle of radius ${r} around (${shape.centre.join(', ')}) is computed for one eighth, from the top ` +
-    `(x = 0, y = ${r}) until x passes y; each pass plots its point's eight mirror images.`,
+    `The circle of radius ${r} around (${shape.centre.join(', ')}) is computed for one eighth: the passes ` +
+    `(x, y) from x = 0, y = ${r}, while x is at most y. Each pass plots its point's eight mirror images, ` +
+    `(cx + y, cy + x) first, so the first pixel is the right-hand point (${shape.centre[0] + r}, ${shape.centre[1]}).`,
     `The decision value d says whether the midpoint between the next two candidate rows lies inside the circle. ` +
     `It starts at 3 − 2r = ${minus(3 - 2 * r)}; course books write p = 1 − r = ${minus(1 - r)} instead, ` +
     'and d = 2p + 1 throughout, so both make the same choices.',

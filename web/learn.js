@@ -1,30 +1,38 @@
-// Teaching around the timeline: the line or circle of the plot shown (its
-// decision table, its distance from the exact shape, how its algorithm
-// works), predictions, and exercises. Everything comes from the program's
-// own plots and reasons.
+// Teaching around the timeline: the task set before the first plot, the
+// line or circle of the plot shown (its decision table, its distance from
+// the exact shape, how its algorithm works), predictions, and exercises.
+// Everything comes from the program's own plots and reasons.
 import { createDecisionTable } from './decision-table.js';
 import { exercise, newSeed } from './exercises.js';
 import { explanation } from './how-it-works.js';
-import { createPredict } from './predict.js';
+import { createPredict, touchScreen } from './predict.js';
 import { distanceOf, shapeAround } from './shapes.js';
+import { taskOf } from './task.js';
 
 const SHAPED = new Set(['line', 'polyline', 'circle']);
 const two = (n) => n.toFixed(2);
 
-export function createLearning({ timeline, request, viewAids, say, startExercise, reshow }) {
+export function createLearning({ timeline, request, viewAids, layout, say, startExercise, reshow }) {
   const table = createDecisionTable({ copied: say });
-  const predict = createPredict({ timeline, request, told: (answer) => timeline.told(answer) });
-  const how = document.getElementById('how-text');
+  const predict = createPredict({ timeline, request, layout, told: (answer) => timeline.told(answer) });
+  const how = document.getElementById('how-text'), taskBox = document.getElementById('task');
   let shape = null, shapeOf = null;  // the shape, and which action and plots it covers
   let fetching = null;
+  // The task of the action, from its first plot to be asked.
+  let task = { generation: -1, before: -1, text: '', shape: null, tool: '' };
 
   const covers = (k) => shape && shapeOf && shapeOf.generation === timeline.generation && shape.plots.includes(k);
 
   function show(k, tool) {
-    table.show(shape && covers(k) ? shape : null, k);
-    viewAids.show(timeline.pixelSize, shape && covers(k) ? shape : null);
-    how.replaceChildren(...explanation(covers(k) ? shape : null, tool).map((text) =>
+    // Before the first plot asked is shown, the task's shape is the one explained.
+    const first = task.generation === timeline.generation && k <= task.before;
+    const own = !first && shape && covers(k) ? shape : null;
+    table.show(own, k);
+    viewAids.show(timeline.pixelSize, own);
+    const about = first ? task.shape : own;
+    how.replaceChildren(...explanation(about, first ? task.tool : tool).map((text) =>
       Object.assign(document.createElement('p'), { textContent: text })));
+    taskBox.textContent = predict.on && task.generation === timeline.generation ? `The task: ${task.text}` : '';
   }
 
   async function fetchShape(k) {
@@ -38,12 +46,33 @@ export function createLearning({ timeline, request, viewAids, say, startExercise
     reshow();
   }
 
+  // The task, from the program's words for the record of plot k; on a touch
+  // screen the view is zoomed to it, for a finger.
+  async function fetchTask(k) {
+    const generation = timeline.generation;
+    task = { generation, before: k - 1, text: '', shape: null, tool: '' };
+    const answer = await request({ type: 'shape', k });
+    if (generation !== timeline.generation) return;
+    const first = answer.rows.find((row) => row.i === k - 1);
+    task = { generation, before: k - 1, text: taskOf(answer.rows, k), shape: shapeAround(answer.rows, k),
+             tool: first ? first.words.tool : '' };
+    if (touchScreen()) viewAids.zoomTo(answer.rows.filter((row) => row.at).map((row) => row.at), timeline.pixelSize);
+    predict.redraw();
+    reshow();
+  }
+
   document.getElementById('new-exercise').addEventListener('click', () => startExercise(newSeed()));
 
   return {
     predict,
     exercise,
     get fetching() { return fetching !== null; },
+    // With Predict on, a new action is asked from plot k + 1: the task is
+    // set first.
+    beginAsking(k = 0) {
+      predict.beginAt(k);
+      if (timeline.count > k) fetchTask(k + 1);
+    },
     // The plot shown, with its reason once known.
     shown(t) {
       predict.prompt();

@@ -1,6 +1,7 @@
 // The Reason panel: why the plot shown was made, in the algorithm's own
 // terms, from the words the program gives for it when asked; and the hover
 // line, which tells when the last action plotted a grid pixel.
+import { change, num } from './numbers.js';
 import { outline } from './overlay.js';
 import { SYMMETRIC } from './shapes.js';
 
@@ -9,9 +10,7 @@ export const MODES = ['Point', 'Line', 'Circle', 'Polyline', 'Rectangle', 'Fill'
 // The trace's tool word ("line") names the tool as its button does ("Line").
 export const toolTitle = (word) => word.charAt(0).toUpperCase() + word.slice(1);
 
-// Numbers and colours as the page writes them everywhere: a minus sign,
-// and "r, g, b".
-const signed = (v) => (Number(v) < 0 ? `− ${-Number(v)}` : `+ ${v}`);
+// Colours as the page writes them everywhere: "r, g, b".
 const colour = (v) => v.split(',').join(', ');
 const place = (v) => `(${v.replace(',', ', ')})`;
 
@@ -19,16 +18,17 @@ const place = (v) => `(${v.replace(',', ', ')})`;
 const EXPLAINED = {
   from: (v, r) => ['Segment', `from ${place(v)} to ${place(r.to)}`],
   major: (v) => ['Walks along', `${v} (the longer axis), one pixel a step`],
-  d: (v, r) => ['Decision value', r.tool === 'circle' ? `${v} (before this pass's update)` :
-                `${v} before this step: ${Number(v) < 0 ? 'below 0, so the straight step' :
+  d: (v, r) => ['Decision value', r.tool === 'circle' ? `${num(v)} (before this pass's update)` :
+                `${num(v)} before this step: ${Number(v) < 0 ? 'below 0, so the straight step' :
                   Number(v) === 0 ? 'a tie at 0, which steps diagonally' : 'above 0, so the diagonal step'}`],
-  step: (v) => ['Step taken', v],
-  inc_straight: (v) => ['d after a straight step', signed(v)],
-  inc_diagonal: (v) => ['d after a diagonal step', signed(v)],
+  step: (v, r) => ['Step taken', `${v}; d after it: ` +
+                   num(Number(r.d) + Number(v === 'straight' ? r.inc_straight : r.inc_diagonal))],
+  inc_straight: (v) => ['Change of d at a straight step', change(v)],
+  inc_diagonal: (v) => ['Change of d at a diagonal step', change(v)],
   row: (v) => ['Row', v],
   x: (v) => ['Pass x', v],
   y: (v) => ['Pass y', v],
-  p: (v) => ['In handouts', `p = ${v} (d = 2p + 1)`],
+  p: (v) => ['In handouts', `p = ${num(v)} (d = 2p + 1)`],
   point: (v, r) => ['Symmetric point', `${v} of 8: ${SYMMETRIC[Number(v) - 1][1]}, with x = ${r.x}, y = ${r.y}`],
   moves_y: (v) => ['Moves y after this pass', v],
   seed: (v) => ['Seed', place(v)],

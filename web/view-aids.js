@@ -20,7 +20,11 @@ export function createViewAids({ layout, zoomed }) {
 
   function drawGrid() {
     const edge = pixelSize * layout.canvas.clientWidth / layout.size.width;
-    grid.hidden = !gridBox.checked || edge < 4;  // closer lines would hide the pixels
+    const tooClose = edge < 4;  // closer lines would hide the pixels
+    $('grid-note').textContent = gridBox.checked && tooClose
+      ? `A grid pixel is ${edge.toFixed(1)} screen pixels here, too small to draw lines between: zoom in, or use pixel size 8.`
+      : '';
+    grid.hidden = !gridBox.checked || tooClose;
     if (grid.hidden) return;
     cover(grid);
     const line = 'rgba(0, 0, 0, 0.25)';
@@ -76,7 +80,36 @@ export function createViewAids({ layout, zoomed }) {
   idealBox.addEventListener('change', drawIdeal);
   addEventListener('resize', redraw);
 
+  // Zoomed so that a grid pixel is a finger's target (24 CSS pixels, or as
+  // near as the zoom goes), the first of the grid pixels at points in the
+  // middle of the view and the rest around it.
+  const TARGET_CSS_PX = 24;
+  function zoomTo(points, size) {
+    if (!points.length) return;
+    const perPixel = layout.canvas.clientWidth / layout.size.width / Number(zoom.value);
+    let factor = 1;
+    for (const option of [...zoom.options].map((o) => Number(o.value)).sort((a, b) => a - b)) {
+      factor = option;
+      if (size * perPixel * option >= TARGET_CSS_PX) break;
+    }
+    if (factor !== Number(zoom.value)) {
+      zoom.value = String(factor);
+      layout.setZoom(factor);
+      zoomed();
+    }
+    pixelSize = size;
+    redraw();
+    const scale = layout.canvas.clientWidth / layout.size.width;
+    const [x, y] = points[0];
+    const middleX = (x + 0.5) * size * scale, middleY = (layout.size.height - (y + 0.5) * size) * scale;
+    const box = $('scroller');
+    box.scrollLeft = middleX - box.clientWidth / 2;
+    const top = box.getBoundingClientRect().top + scrollY + middleY;
+    scrollTo(scrollX, Math.max(0, top - innerHeight / 3));
+  }
+
   return {
+    zoomTo,
     // The pixel size and the shape of the plot shown changed.
     show(size, shown) {
       pixelSize = size;

@@ -4,6 +4,7 @@
 // definitions, as a course book's tables are.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { exercise } from '../exercises.js';
 import { canvasPixels, expectCanvasIs, openPage, settled, startBrowser } from './harness.mjs';
 
 let session;
@@ -37,8 +38,8 @@ describe('predict', () => {
 
     await page.type('::-p-aria(Decision value)', '-1');
     await clickGrid(page, 1, 0);
-    assert.equal(await text(page, 'Feedback'), 'Right: plot 2 goes to (1, 0); the decision value is -1: ' +
-                 'd = -1 before this step is below 0, so the step is straight.');
+    assert.equal(await text(page, 'Feedback'), 'Right: plot 2 goes to (1, 0); the decision value is −1: ' +
+                 'd = −1 before this step is below 0, so the step is straight.');
 
     await page.type('::-p-aria(Decision value)', '3');
     await clickGrid(page, 2, 1);  // the right pixel, a wrong value
@@ -46,7 +47,7 @@ describe('predict', () => {
                  'd = 5 before this step is above 0, so the step is diagonal.');
     await clickGrid(page, 4, 2);
     assert.equal(await text(page, 'Feedback'), 'Wrong: plot 4 goes to (3, 1), not (4, 2): ' +
-                 'd = -3 before this step is below 0, so the step is straight.');
+                 'd = −3 before this step is below 0, so the step is straight.');
     assert.equal(await text(page, 'Score'), '2 of 4 right');
 
     await page.click('::-p-aria(Show me)');
@@ -61,10 +62,10 @@ describe('predict', () => {
     await settled(page);
     assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '4');
     await page.click('::-p-aria(Step forward)');
-    await page.click('::-p-aria(Step forward)');  // plot 6 is not answered yet: it asks
+    await page.click('::-p-aria(Step forward)');  // plot 6 is not answered yet: it says so
     await settled(page);
     assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '5');
-    assert.match(await text(page, 'Feedback'), /^Where does plot 6 go\?/);
+    assert.match(await text(page, 'Feedback'), /^Plot 6 is not answered yet, so the timeline waits/);
     await page.close();
   });
 });
@@ -72,19 +73,19 @@ describe('predict', () => {
 describe('the decision table', () => {
   const CASES = [
     ['a shallow line', 'L 0 0 7 3', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
-      ['0', '-1', 'straight', '(1, 0)'], ['1', '5', 'diagonal', '(2, 1)'], ['2', '-3', 'straight', '(3, 1)'],
-      ['3', '3', 'diagonal', '(4, 2)'], ['4', '-5', 'straight', '(5, 2)'], ['5', '1', 'diagonal', '(6, 3)'],
-      ['6', '-7', 'straight', '(7, 3)']]],
+      ['0', '−1', 'straight', '(1, 0)'], ['1', '5', 'diagonal', '(2, 1)'], ['2', '−3', 'straight', '(3, 1)'],
+      ['3', '3', 'diagonal', '(4, 2)'], ['4', '−5', 'straight', '(5, 2)'], ['5', '1', 'diagonal', '(6, 3)'],
+      ['6', '−7', 'straight', '(7, 3)']]],
     ['a steep line', 'L 0 0 3 7', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
-      ['0', '-1', 'straight', '(0, 1)'], ['1', '5', 'diagonal', '(1, 2)'], ['2', '-3', 'straight', '(1, 3)'],
-      ['3', '3', 'diagonal', '(2, 4)'], ['4', '-5', 'straight', '(2, 5)'], ['5', '1', 'diagonal', '(3, 6)'],
-      ['6', '-7', 'straight', '(3, 7)']]],
+      ['0', '−1', 'straight', '(0, 1)'], ['1', '5', 'diagonal', '(1, 2)'], ['2', '−3', 'straight', '(1, 3)'],
+      ['3', '3', 'diagonal', '(2, 4)'], ['4', '−5', 'straight', '(2, 5)'], ['5', '1', 'diagonal', '(3, 6)'],
+      ['6', '−7', 'straight', '(3, 7)']]],
     // Radius 10: p starts at 1 − r = −9, d at 3 − 2r = −17 = 2p + 1.
     ['a circle', 'C 20 20 10', 'Centre (20, 20), radius 10: d = 2p + 1 throughout',
      ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'], [
-       ['0', '(0, 10)', '-17', '-9', 'no', '(1, 10)', '(30, 20) (30, 20) (10, 20) (10, 20) (20, 30) (20, 10) (20, 30) (20, 10)'],
-       ['1', '(1, 10)', '-11', '-6', 'no', '(2, 10)'], ['2', '(2, 10)', '-1', '-1', 'no', '(3, 10)'],
-       ['3', '(3, 10)', '13', '6', 'yes', '(4, 9)'], ['4', '(4, 9)', '-5', '-3', 'no', '(5, 9)'],
+       ['0', '(0, 10)', '−17', '−9', 'no', '(1, 10)', '(30, 20) (30, 20) (10, 20) (10, 20) (20, 30) (20, 10) (20, 30) (20, 10)'],
+       ['1', '(1, 10)', '−11', '−6', 'no', '(2, 10)'], ['2', '(2, 10)', '−1', '−1', 'no', '(3, 10)'],
+       ['3', '(3, 10)', '13', '6', 'yes', '(4, 9)'], ['4', '(4, 9)', '−5', '−3', 'no', '(5, 9)'],
        ['5', '(5, 9)', '17', '8', 'yes', '(6, 8)'], ['6', '(6, 8)', '11', '5', 'yes', '(7, 7)'],
        ['7', '(7, 7)', '13', '6', 'yes', 'none: x passes y']]],
   ];
@@ -168,7 +169,6 @@ describe('exercises', () => {
       await settled(page);
       exercises.push(await page.$eval('::-p-aria(Descriptor)', (e) => e.value));
       assert.equal(await page.$eval('::-p-aria(Predict)', (box) => box.checked), true);
-      assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
       assert.equal(await page.$eval('::-p-aria(Pixel size)', (select) => select.value), '8');
     }
     assert.notEqual(exercises[0], exercises[1]);
@@ -181,8 +181,10 @@ describe('exercises', () => {
     await settled(again);
     assert.equal(await again.$eval('::-p-aria(Descriptor)', (e) => e.value), exercises[1]);
     assert.equal(await again.$eval('::-p-aria(Predict)', (box) => box.checked), true);
-    assert.equal(await again.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
-    await expectCanvasIs(again, '', ['--pixel-size=8']);  // nothing shown before the first answer
+    // Nothing shown before the first answer, but a fill's outline, given.
+    const ex = exercise(Number(/ex=(\d+)$/.exec(shared)[1]));
+    const given = ex.kind === 'fill' ? ex.text.split('\n').slice(0, 2).join('\n') : '';
+    await expectCanvasIs(again, given, ['--pixel-size=8']);
     await again.close();
     await page.close();
   });

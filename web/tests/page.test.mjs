@@ -125,7 +125,8 @@ test('the saved PNG is quorl-render\'s picture', async () => {
   const downloads = path.join(scratch, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
   const client = await page.createCDPSession();
-  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                     browserContextId: page.browserContext().id });
   const house = fs.readFileSync(path.join(root, 'examples', 'house.desc'), 'utf8');
   await page.select('::-p-aria(Example)', 'house.desc');
   await settled(page);
@@ -333,12 +334,14 @@ describe('the timeline of plots', () => {
     await settled(page);
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     for (const expected of ['2 of 5', '(1, 1)', '0, 0, 0', 'line 1, column 1: L 0 0 4 2', 'Line',
-                            '0 before this step: a tie at 0, which steps diagonally', 'diagonal', '+ 4', '− 4'])
+                            '0 before this step: a tie at 0, which steps diagonally', 'diagonal; d after it: −4',
+                            'Change of d at a straight step\n+4', 'Change of d at a diagonal step\n−4'])
       assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
     await page.click('::-p-aria(Step forward)');
     await settled(page);
     const next = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
-    assert.ok(next.includes('-4 before this step: below 0, so the straight step'), next);
+    assert.ok(next.includes('−4 before this step: below 0, so the straight step'), next);
+    assert.ok(next.includes('straight; d after it: 0'), next);
     await page.close();
   });
 

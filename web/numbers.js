@@ -1,0 +1,18 @@
+// Numbers as the page writes and reads them: one minus sign (−, as course
+// books print it) everywhere, and a learner's whole number however its
+// minus was typed.
+
+// A whole number as shown: −6, 0, 14.
+export const num = (v) => (Number(v) < 0 ? `−${-Number(v)}` : String(Number(v)));
+
+// A change: +14, −6, 0.
+export const change = (v) => (Number(v) > 0 ? `+${Number(v)}` : num(v));
+
+// What a learner typed as a whole number: either minus sign, a plus, spaces
+// around; null for anything else (a fraction, an exponent, words).
+export function wholeNumber(text) {
+  const match = /^([+\-−–]?)\s*([0-9]{1,15})$/.exec(text.trim());
+  if (!match) return null;
+  const n = Number(match[2]);
+  return match[1] && match[1] !== '+' ? -n : n;
+}
