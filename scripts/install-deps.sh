@@ -12,7 +12,7 @@ if [ "${1:-}" = web ]; then
 fi
 if [ "${1:-}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libx11-dev libxtst-dev libxfixes-dev xdotool clang libclang-rt-14-dev
-            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc
+            dpkg-dev lintian desktop-file-utils libxml2-utils groff-base gdb bc poppler-utils
             emscripten nodejs chromium)
 fi
 

@@ -11,9 +11,13 @@ import { createKeeping } from './keeping.js';
 import { createLayout } from './layout.js';
 import { createLearning } from './learn.js';
 import { clickWord } from './predict.js';
+import { createPrintView } from './print-view.js';
+import { createBuilder } from './builder.js';
+import { createEmbedding } from './embed.js';
 import { createReasonPanel, MODES } from './reason.js';
 import { download, linkFor, LONGEST_LINK, readDescriptorFile, readLink } from './share.js';
 import { fitsInThisBrowser } from './sizes.js';
+import { copyText } from './clipboard.js';
 import { say, sayCursor, sayWorking } from './status.js';
 import { createTimeline } from './timeline.js';
 import { createTimelineControls } from './timeline-controls.js';
@@ -201,8 +205,10 @@ const layout = createLayout({
 const editor = createEditor({ changed: () => replayEditor(), typing: markIdle, pasted: (text) => putIn(text) });
 // The plot shown, in the Reason panel and the teaching around it.
 function showPlot(t) {
+  printView.update(t.pixelSize);
   reasonPanel.show(t, replayed, learning.entries(t.position));
   learning.shown(t);
+  embedding.scored(learning.predict.tally());
 }
 const timeline = createTimeline({
   request: (message) => program.request(message),
@@ -228,8 +234,9 @@ const viewAids = createViewAids({ layout, zoomed: () => {
   showPlot(timeline);
   learning.predict.redraw();
 } });
+const printView = createPrintView({ layout, worksheetChanged: (on) => learning.worksheet(on) });
 const learning = createLearning({
-  timeline, viewAids, layout, say,
+  timeline, viewAids, layout, printView, say, answered: (answer) => embedding.answered(answer),
   request: (message) => program.request(message),
   startExercise: (seed) => startExercise(seed),
   reshow: () => {
@@ -403,28 +410,42 @@ window.quorlPixels = () => program.request({ type: 'pixels' });
 
 // The link opens the canvas as it is: the editor's own text while the
 // canvas is its replay, otherwise the program's descriptor of the canvas.
-$('share').addEventListener('click', async () => {
+async function shareLink() {
   const replay = !drawnSince && replayed === editor.text();
   const text = replay ? editor.text() : await recording();
   const seed = replay && shownExercise && shownExercise.text === text ? shownExercise.seed : null;
-  const link = await linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize, text,
-                               seed, predict: learning.predict.on });
+  return linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize, text,
+                   seed, predict: learning.predict.on });
+}
+
+// A link is put on the clipboard from inside the click (some engines refuse
+// it after an await), and shown in the Link field to copy by hand.
+async function offerLink(made, what) {
   const field = $('link');
-  if (link.length > LONGEST_LINK) {
+  const link = made.then((l) => {
+    if (l.length > LONGEST_LINK) throw new Error(`${(l.length / 1e6).toFixed(1)} MB`);
+    return l;
+  });
+  const copied = copyText(link);
+  try {
+    field.value = await link;
+  } catch (error) {
     field.value = '';
-    say(`This drawing makes a link of ${(link.length / 1e6).toFixed(1)} MB, longer than browsers open (about ` +
+    say(`This drawing makes a link of ${error.message}, longer than browsers open (about ` +
         `${LONGEST_LINK / 1e6} MB): no link was made. Save descriptor keeps it as a file instead.`);
     return;
   }
-  field.value = link;
   field.select();
-  try {
-    await navigator.clipboard.writeText(link);
-    say('The share link is copied. It is also in the Link field.');
-  } catch {
-    say('The share link is in the Link field: select it and copy it.');
-  }
+  say(await copied ? `The ${what} is copied. It is also in the Link field.`
+    : `The ${what} is in the Link field: select it and copy it.`);
+}
+$('share').addEventListener('click', () => offerLink(shareLink(), 'share link'));
+const embedding = createEmbedding({
+  link: shareLink, offerLink,
+  copy: async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
+    : `The result could not be copied here: ${await line}`),
 });
+createBuilder({ say });
 
 // ---- Start ---------------------------------------------------------------------
 
@@ -506,6 +527,7 @@ async function start({ over = false } = {}) {
     notes.push(`${refused} The page opens at 640×480 instead.`);
     link = { ...link, width: 640, height: 480 };
   }
+  if (link.embed) embedding.show(true);
   state.pixelSize = link.pixelSize;
   pixelSizeControl.value = String(link.pixelSize);
   layout.setSize(link.width, link.height);

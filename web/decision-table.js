@@ -2,9 +2,13 @@
 // course books lay them out (k from 0 at the first decision, the decision
 // value, then the pixel it chose), the row of the plot shown marked. "Copy
 // table" gives the same rows as tab-separated text for a handout.
+import { copyText as copy } from './clipboard.js';
 import { num } from './numbers.js';
 
 const at = ([x, y]) => `(${x}, ${y})`;
+
+// A worksheet's table: the same rows, only k filled in.
+const blank = (table) => ({ ...table, rows: table.rows.map((row) => ({ ...row, cells: row.cells.map((cell, i) => (i ? '' : cell)) })) });
 
 // Header and rows of a shape's table, as text cells (a list of pixels is a
 // cell too).
@@ -42,23 +46,6 @@ function cellElement(cell) {
   return td;
 }
 
-// Onto the clipboard: through its interface where the page may use it (a
-// secure origin with the page in focus), otherwise as a selection copied.
-async function copy(text) {
-  try {
-    await navigator.clipboard.writeText(text);
-    return true;
-  } catch {
-    const scratch = Object.assign(document.createElement('textarea'), { value: text, readOnly: true });
-    scratch.className = 'offscreen';
-    document.body.append(scratch);
-    scratch.select();
-    const done = document.execCommand('copy');
-    scratch.remove();
-    return done;
-  }
-}
-
 export function createDecisionTable({ copied }) {
   const section = document.getElementById('decisions');
   const before = document.getElementById('decisions-before');
@@ -72,21 +59,22 @@ export function createDecisionTable({ copied }) {
   });
 
   return {
-    // The table of shape, with the row of plot k marked; none without a shape.
-    show(shape, k) {
+    // The table of shape, with the row of plot k marked; none without a
+    // shape. A worksheet's has its answers left empty.
+    show(shape, k, worksheet = false) {
       section.hidden = !shape;
       if (!shape) {
         shown = null;
         return;
       }
-      shown = tableOf(shape);
+      shown = worksheet ? blank(tableOf(shape)) : tableOf(shape);
       before.textContent = shown.before;
       const head = document.createElement('tr');
       for (const title of shown.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
       const body = shown.rows.map((row) => {
         const tr = document.createElement('tr');
         for (const cell of row.cells) tr.append(cellElement(cell));
-        if (row.plots.includes(k)) tr.setAttribute('aria-current', 'true');
+        if (row.plots.includes(k) && !worksheet) tr.setAttribute('aria-current', 'true');
         return tr;
       });
       element.replaceChildren(document.createElement('thead'), document.createElement('tbody'));

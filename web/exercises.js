@@ -6,7 +6,7 @@ const KINDS = ['shallow line', 'steep line', 'circle', 'polyline', 'rectangle', 
 export const EXERCISE_SIZE = { width: 640, height: 480 };
 
 // A small generator of numbers from a seed (mulberry32).
-function numbersFrom(seed) {
+export function numbersFrom(seed) {
   let a = seed >>> 0;
   return (low, high) => {
     a = (a + 0x6d2b79f5) >>> 0;

@@ -4,6 +4,8 @@
 // phone) a canvas wider than the room is shown smaller to fit, its own
 // pixels unchanged, so that no finger has to scroll it sideways.
 const NARROW = matchMedia('(max-width: 800px)');
+// A page embedded in a course site fits its frame at any width.
+const fitsAlways = () => document.body.classList.contains('embed');
 const SETTLE_MS = 100;
 
 export function createLayout({ area, scroller, resized }) {
@@ -18,7 +20,7 @@ export function createLayout({ area, scroller, resized }) {
   function fit() {
     const border = area.offsetWidth - area.clientWidth;
     const room = scroller.clientWidth - border;
-    const scale = (NARROW.matches && size.width > room && room > 0 ? room / size.width : 1) * zoom;
+    const scale = ((NARROW.matches || fitsAlways()) && size.width > room && room > 0 ? room / size.width : 1) * zoom;
     fitted = scale !== 1;
     area.classList.toggle('fitted', fitted);
     const width = `${size.width * scale}px`, height = `${size.height * scale}px`;

@@ -12,12 +12,13 @@ import { taskOf } from './task.js';
 const SHAPED = new Set(['line', 'polyline', 'circle']);
 const two = (n) => n.toFixed(2);
 
-export function createLearning({ timeline, request, viewAids, layout, say, startExercise, reshow }) {
+export function createLearning({ timeline, request, viewAids, layout, printView, say, startExercise, reshow,
+                                 answered }) {
   const table = createDecisionTable({ copied: say });
-  const predict = createPredict({ timeline, request, layout, told: (answer) => timeline.told(answer) });
+  const predict = createPredict({ timeline, request, layout, answered, told: (answer) => timeline.told(answer) });
   const how = document.getElementById('how-text'), taskBox = document.getElementById('task');
   let shape = null, shapeOf = null;  // the shape, and which action and plots it covers
-  let fetching = null;
+  let fetching = null, taskFetching = false;
   // The task of the action, from its first plot to be asked.
   let task = { generation: -1, before: -1, text: '', shape: null, tool: '' };
 
@@ -27,11 +28,12 @@ export function createLearning({ timeline, request, viewAids, layout, say, start
     // Before the first plot asked is shown, the task's shape is the one explained.
     const first = task.generation === timeline.generation && k <= task.before;
     const own = !first && shape && covers(k) ? shape : null;
-    table.show(own, k);
+    table.show(own, k, printView.worksheet);
     viewAids.show(timeline.pixelSize, own);
     const about = first ? task.shape : own;
-    how.replaceChildren(...explanation(about, first ? task.tool : tool).map((text) =>
-      Object.assign(document.createElement('p'), { textContent: text })));
+    const explained = explanation(about, first ? task.tool : tool);
+    how.replaceChildren(...explained.map((text) => Object.assign(document.createElement('p'), { textContent: text })));
+    printView.explain(explained);
     taskBox.textContent = predict.on && task.generation === timeline.generation ? `The task: ${task.text}` : '';
   }
 
@@ -51,7 +53,9 @@ export function createLearning({ timeline, request, viewAids, layout, say, start
   async function fetchTask(k) {
     const generation = timeline.generation;
     task = { generation, before: k - 1, text: '', shape: null, tool: '' };
+    taskFetching = true;
     const answer = await request({ type: 'shape', k });
+    taskFetching = false;
     if (generation !== timeline.generation) return;
     const first = answer.rows.find((row) => row.i === k - 1);
     task = { generation, before: k - 1, text: taskOf(answer.rows, k), shape: shapeAround(answer.rows, k),
@@ -66,7 +70,12 @@ export function createLearning({ timeline, request, viewAids, layout, say, start
   return {
     predict,
     exercise,
-    get fetching() { return fetching !== null; },
+    // A worksheet shows the canvas after the first plot of the shape shown.
+    worksheet(on) {
+      if (on && shape && covers(timeline.position)) timeline.seek(shape.kind === 'line' ? shape.firstPlot : shape.plots[0]);
+      else reshow();
+    },
+    get fetching() { return fetching !== null || taskFetching; },
     // With Predict on, a new action is asked from plot k + 1: the task is
     // set first.
     beginAsking(k = 0) {

@@ -45,7 +45,8 @@ function valuesFor(words) {
   return first === null ? [] : [first];
 }
 
-export function createPredict({ timeline, request, told, layout }) {
+// answered({ plot, right }): each answer, as it is counted.
+export function createPredict({ timeline, request, told, layout, answered = () => {} }) {
   const $ = (id) => document.getElementById(id);
   const box = $('predict'), value = $('decision'), feedback = $('feedback'), score = $('score');
   const pickBox = $('pick'), answerButton = $('answer');
@@ -54,6 +55,7 @@ export function createPredict({ timeline, request, told, layout }) {
   let from = 0;             // plots before asking began: never counted
   let revealed = 0;         // the furthest plot shown since
   let picked = null;        // a grid pixel tapped, awaiting confirmation
+  let began = 0, lastAnswer = 0;  // when asking began, and the last answer came
 
   function counted() {
     if (generation !== timeline.generation) {
@@ -65,11 +67,23 @@ export function createPredict({ timeline, request, told, layout }) {
     return answers;
   }
 
-  function showScore() {
+  function tally() {
     const all = [...counted().values()];
-    const shown = Math.max(0, revealed - from - all.length);
-    score.textContent = !box.checked ? '' : `${all.filter(Boolean).length} of ${all.length} right` +
-      (shown ? `; ${shown} plot${shown === 1 ? '' : 's'} shown without an answer` : '');
+    return { right: all.filter(Boolean).length, answered: all.length, shown: Math.max(0, revealed - from - all.length),
+             done: box.checked && timeline.count > 0 && timeline.position === timeline.count,
+             milliseconds: lastAnswer > began ? lastAnswer - began : 0 };
+  }
+
+  function showScore() {
+    const t = tally();
+    score.textContent = !box.checked ? '' : `${t.right} of ${t.answered} right` +
+      (t.shown ? `; ${t.shown} plot${t.shown === 1 ? '' : 's'} shown without an answer` : '');
+  }
+
+  function counts(k, right) {
+    counted().set(k, right);
+    lastAnswer = performance.now();
+    answered({ plot: k, right, score: tally() });
   }
 
   // The plot the learner is asked about next, or 0.
@@ -118,7 +132,7 @@ export function createPredict({ timeline, request, told, layout }) {
     if (!k) return;
     const { plot, words } = await reveal(k);
     if (!plot || !words) return;
-    counted().set(k, false);
+    counts(k, false);
     feedback.textContent = `Shown: plot ${k} goes to ${at(plot[0], plot[1])}: ${because(words)}.`;
     prompt();
   });
@@ -145,7 +159,7 @@ export function createPredict({ timeline, request, told, layout }) {
     const values = valuesFor(words);
     const rightValue = guess === null || values.includes(guess);
     const right = rightPixel && rightValue;
-    counted().set(k, right);
+    counts(k, right);
     let said = right ? `Right: plot ${k} goes to ${at(x, y)}` : `Wrong: plot ${k} goes to ${at(plot[0], plot[1])}` +
                (rightPixel ? '' : `, not ${at(x, y)}`);
     if (guess !== null) {
@@ -186,11 +200,13 @@ export function createPredict({ timeline, request, told, layout }) {
     prompt,
     answer,
     pick,
+    tally,
     // Asking begins at plot k of a new action: the plots before it are
     // given, not asked.
     beginAt(k) {
       counted();
       from = revealed = k;
+      began = lastAnswer = performance.now();
       asking = 0;
       timeline.seek(k);
     },

@@ -11,11 +11,13 @@ import path from 'node:path';
 export const CONTENT_POLICY = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; " +
   "style-src 'self'; img-src 'self' blob:; connect-src 'self'; object-src 'none'; base-uri 'none'; form-action 'none'";
 
-const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript',
+const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.pdf': 'application/pdf',
                 '.css': 'text/css', '.png': 'image/png', '.wasm': 'application/wasm', '.desc': 'text/plain' };
 
-// Serves each URL prefix from its folder; nothing outside the folders.
-export function createStaticServer(folders) {
+// Serves each URL prefix from its folder; nothing outside the folders. The
+// page's policy goes with the files of the prefixes policed (the page's
+// own), not with others a test serves beside it.
+export function createStaticServer(folders, policed = ['/']) {
   return http.createServer((request, response) => {
     const url = new URL(request.url, 'http://localhost');
     const prefix = Object.keys(folders).filter((p) => url.pathname.startsWith(p)).sort((a, b) => b.length - a.length)[0];
@@ -25,7 +27,7 @@ export function createStaticServer(folders) {
     fs.readFile(file, (error, bytes) => {
       if (error || !name) { response.writeHead(404); response.end(); return; }
       response.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                                'Content-Security-Policy': CONTENT_POLICY });
+                                ...(policed.includes(prefix) ? { 'Content-Security-Policy': CONTENT_POLICY } : {}) });
       response.end(bytes);
     });
   });

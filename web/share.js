@@ -57,7 +57,7 @@ export async function linkFor({ width, height, pixelSize, text, seed = null, pre
 }
 
 // What a link may say; anything else in it is named and ignored.
-const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict']);
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'embed']);
 const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
 
 // Reads a link's fields, naming every value it cannot take and what it
@@ -96,6 +96,7 @@ function linkFields(fragment) {
     pixelSize: Number(choice('p', ['2', '8'], '2', 'the pixel size is 2')),
     seed: integer('ex', 0, 2 ** 32 - 1, null, 'no exercise is opened'),
     predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
+    embed: choice('embed', ['0', '1'], '0', 'the whole page is shown') === '1',
     text: value('d') || '',
     packed: value('z'),
     notes,

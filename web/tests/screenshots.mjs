@@ -2,7 +2,16 @@
 //   node tests/screenshots.mjs FOLDER
 import path from 'node:path';
 import fs from 'node:fs';
-import { openPage, settled, startBrowser } from './harness.mjs';
+import { execFileSync } from 'node:child_process';
+import { exercise } from '../exercises.js';
+import { openPage, scratch, settled, startBrowser } from './harness.mjs';
+
+// A printed page, as its first page's picture.
+async function printedPicture(page, name) {
+  const pdf = path.join(scratch, `${name}.pdf`);
+  fs.writeFileSync(pdf, await page.pdf({ format: 'A4' }));
+  execFileSync('pdftoppm', ['-png', '-r', '60', '-f', '1', '-l', '1', '-singlefile', pdf, path.join(folder, name)]);
+}
 
 const folder = process.argv[2];
 const session = await startBrowser();
@@ -25,7 +34,7 @@ try {
   // The step view: a line, a circle and a fill, stopped on the line.
   page = await openPage(session);
   await page.setViewport({ width: 1366, height: 680 });
-  await page.$eval('::-p-aria(Descriptor)', (editor, text) => {
+  await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor, text) => {
     editor.value = text;
     editor.dispatchEvent(new Event('input', { bubbles: true }));
   }, 'COLOR 4\nL 10 10 150 80\nCOLOR 2\nC 160 120 50\nCOLOR 3\nF 160 120\n');
@@ -44,8 +53,8 @@ try {
   page = await openPage(session, `#p=8&predict=1&d=${encodeURIComponent('COLOR 4\nL 10 40 24 46')}`);
   await page.setViewport({ width: 1366, height: 760 });
   await page.select('::-p-aria(Zoom)', '2');
-  await page.click('::-p-aria(Grid lines)');
-  await page.click('::-p-aria(Ideal shape)');
+  await page.click('::-p-aria([name="Grid lines"][role="checkbox"])');
+  await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
   await settled(page);
   const cell = async (x, y) => {
     const box = await page.$eval('#canvas', (c) => {
@@ -57,7 +66,7 @@ try {
     await settled(page);
   };
   await cell(10, 40);
-  await page.type('::-p-aria(Decision value)', '-2');
+  await page.type('::-p-aria([name="Decision value"][role="textbox"])', '-2');
   await cell(11, 40);
   await page.evaluate(() => scrollTo(0, 0));
   await page.mouse.move(0, 0);
@@ -67,7 +76,7 @@ try {
   // The decision table of a circle, as course books lay it out.
   page = await openPage(session, `#p=8&d=${encodeURIComponent('COLOR 2\nC 20 20 10')}`);
   await page.setViewport({ width: 1366, height: 900 });
-  await page.click('::-p-aria(Ideal shape)');
+  await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
   await page.$eval('::-p-aria(Plot)', (slider) => {
     slider.value = '13';
     slider.dispatchEvent(new Event('input'));
@@ -77,6 +86,38 @@ try {
   await page.mouse.move(0, 0);
   const table = await page.$('#decisions');
   await table.screenshot({ path: path.join(folder, 'web-table.png') });
+  await page.close();
+
+  // A phone answering an exercise: plot 1 tapped and confirmed, plot 2 marked.
+  const seed = (() => { for (let n = 0; ; ++n) if (exercise(n).kind === 'shallow line') return n; })();
+  const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
+  const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];
+  page = await session.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 });
+  await page.goto(`${session.base}index.html#ex=${seed}`);
+  await settled(page);
+  const tap = async (x, y) => {
+    const at = await page.$eval('#canvas', (c, x, y) => {
+      const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+      return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+    }, x, y);
+    await page.touchscreen.tap(at.x, at.y);
+    await settled(page);
+  };
+  await tap(fx, fy);
+  await tap(fx, fy);
+  await tap(fx + 1, fy);
+  await page.screenshot({ path: path.join(folder, 'web-phone-exercise.png') });
+  await page.close();
+
+  // A teacher's handout and worksheet of a line, printed.
+  page = await openPage(session, `#p=8&d=${encodeURIComponent('L 2 3 40 20')}`);
+  await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
+  await settled(page);
+  await printedPicture(page, 'web-print');
+  await page.click('::-p-aria([name="Worksheet"][role="checkbox"])');
+  await settled(page);
+  await printedPicture(page, 'web-worksheet');
   await page.close();
 } finally {
   await session.close();

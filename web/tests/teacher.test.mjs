@@ -1,0 +1,202 @@
+// A teacher's kit: handouts that print (and a worksheet), an exercise
+// builder whose links each open their exercise, the page inside a course
+// site telling it of each answer, and a result a student can hand in.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { exercise } from '../exercises.js';
+import { octantOf } from '../builder.js';
+import { openPage, renderer, scratch, settled, startBrowser } from './harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const minus = (n) => String(n).replace('-', '−');
+// A printed row of a line's table: k, d tested, step, pixel chosen.
+const ROW = /^\s*\d+\s+−?\d+\s+(straight|diagonal)\s+\(\d+, \d+\)/m;
+const BUTTONS = ['Play', 'Step forward', 'Share link', 'Copy table', 'Undo', 'New exercise', 'Save PNG', 'Open'];
+
+// The text of the page printed to PDF, one string a page.
+async function printed(page, format) {
+  const file = path.join(scratch, `printed-${format}.pdf`);
+  fs.writeFileSync(file, await page.pdf({ format }));
+  return execFileSync('pdftotext', ['-layout', file, '-']).toString().split('\f').filter((p) => p.trim());
+}
+
+// The line's steps as the program takes them: k, d tested, step, pixel.
+function stepsOf(descriptor) {
+  const out = execFileSync(renderer, ['-', '--trace', '--explain'], { input: descriptor }).toString();
+  return out.trim().split('\n').slice(1).map((line, k) => {
+    const [x, y] = line.split(' ');
+    return { k, d: /d=(-?\d+)/.exec(line)[1], step: /step=(\w+)/.exec(line)[1], pixel: `(${x}, ${y})` };
+  });
+}
+
+// Clipboard writes, kept where the test can read them.
+async function keepingClipboard(page) {
+  await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'clipboard', { value: {
+    writeText: async (text) => { window.copied = text; },
+    write: async (items) => { window.copied = await (await items[0].getType('text/plain')).text(); },
+  } }));
+}
+
+describe('handouts that print', () => {
+  const LINE = 'L 0 0 60 25';
+  for (const format of ['A4', 'Letter']) {
+    test(`a long line's page prints every row of its table, its header on each page, and no controls (${format})`, async () => {
+      const page = await openPage(session, `#d=${encodeURIComponent(LINE)}`);
+      const pages = await printed(page, format);
+      const all = pages.join('\n');
+      for (const { k, d, step, pixel } of stepsOf(LINE))
+        assert.match(all, new RegExp(`\\b${k}\\s+${minus(d)}\\s+${step}\\s+\\(${pixel.slice(1, -1)}\\)`), `row ${k}`);
+      const withRows = pages.filter((p) => ROW.test(p));
+      assert.ok(withRows.length >= 2, `${withRows.length} pages with rows`);
+      for (const p of withRows) assert.match(p, /k\s+d tested\s+step\s+pixel chosen/);
+      assert.match(all, /How it works/);
+      assert.match(all, /walks along x/);
+      for (const label of BUTTONS) assert.doesNotMatch(all, new RegExp(`\\b${label}\\b`), label);
+      await page.close();
+    });
+  }
+
+  test('the worksheet prints the same table with its answers left empty, the canvas after the first plot', async () => {
+    const page = await openPage(session, `#d=${encodeURIComponent(LINE)}`);
+    await page.click('::-p-aria([name="Worksheet"][role="checkbox"])');
+    await settled(page);
+    assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 1 of 61');
+    const cells = await page.$$eval('#decision-table tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
+    assert.equal(cells.length, 60);
+    cells.forEach((row, k) => assert.deepEqual(row, [String(k), '', '', ''], `row ${k}`));
+    const all = (await printed(page, 'A4')).join('\n');
+    assert.match(all, /k\s+d tested\s+step\s+pixel chosen/);
+    assert.doesNotMatch(all, ROW);
+    await page.close();
+  });
+});
+
+describe('the exercise builder', () => {
+  async function makeSet(page, choose) {
+    await page.click('::-p-aria(Exercise builder)');
+    await choose();
+    await page.click('::-p-aria(Make the set)');
+    await page.waitForFunction(() => document.querySelectorAll('#builder-links li').length > 0);
+    return page.$$eval('#builder-links a', (links) => links.map((a) => a.href));
+  }
+  const setField = (page, name, value) => page.$eval(`::-p-aria([name="${name}"])`, (e, v) => {
+    e.value = v;
+    e.dispatchEvent(new Event('change', { bubbles: true }));
+  }, value);
+
+  const SETS = [
+    ['steep lines in the second octant', [['Kind', 'line'], ['Lines', '2'], ['Exercises', '3']], 3, true,
+     (text) => {
+       const [x0, y0, x1, y1] = /L (\d+) (\d+) (\d+) (\d+)/.exec(text).slice(1).map(Number);
+       return octantOf(x1 - x0, y1 - y0) === 2;
+     }],
+    ['circles of radius 5 to 8', [['Kind', 'circle'], ['Radius from', '5'], ['Radius to', '8'], ['Exercises', '4']], 4, true,
+     (text) => { const r = Number(/C \d+ \d+ (\d+)/.exec(text)[1]); return r >= 5 && r <= 8; }],
+    ['circles of radius 12 to 14, which no seed says', [['Kind', 'circle'], ['Radius from', '12'], ['Radius to', '14'],
+                                                        ['Exercises', '2']], 2, false,
+     (text) => { const r = Number(/C \d+ \d+ (\d+)/.exec(text)[1]); return r >= 12 && r <= 14; }],
+    ['polylines of 5 corners', [['Kind', 'polyline'], ['Corners', '5'], ['Exercises', '2']], 2, false,
+     (text) => /Y( \d+ \d+){5}\n/.test(text)],
+    ['the exact shape typed', [['Kind', 'exact'], ['Shape', 'C 40 30 6']], 1, false, (text) => text === 'C 40 30 6\n'],
+  ];
+  for (const [name, fields, count, seeds, expected] of SETS) {
+    test(`a set of ${name}: each link opens its exercise with Predict on`, async () => {
+      const page = await openPage(session, '#d=');
+      await keepingClipboard(page);
+      const links = await makeSet(page, async () => { for (const [field, value] of fields) await setField(page, field, value); });
+      assert.equal(links.length, count);
+      for (const link of links) {
+        assert.match(link, seeds ? /#w=640&h=480&p=8&predict=1&ex=\d+$/ : /#w=640&h=480&p=8&predict=1&d=/);
+        const opened = await openPage(session, link.slice(link.indexOf('#')));
+        const text = await opened.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value);
+        assert.ok(expected(text.replace(/^COLOR \d\n/, '')), `${link}: ${text}`);
+        if (seeds) assert.equal(text, exercise(Number(/ex=(\d+)/.exec(link)[1])).text);
+        assert.equal(await opened.$eval('::-p-aria([name="Predict"][role="checkbox"])', (b) => b.checked), true);
+        await opened.close();
+      }
+      await page.close();
+    });
+  }
+
+  test('Copy links gives one link a line', async () => {
+    const page = await session.newPage();
+    await keepingClipboard(page);
+    await page.goto(`${session.base}index.html#d=`);
+    await settled(page);
+    const links = await makeSet(page, () => setField(page, 'Exercises', '5'));
+    await page.click('::-p-aria(Copy links)');
+    await page.waitForFunction(() => window.copied);
+    assert.equal(await page.evaluate(() => window.copied), `${links.join('\n')}\n`);
+    await page.close();
+  });
+});
+
+test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', async () => {
+  const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'shallow line') return s; })();
+  const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
+  const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];
+  const other = session.base.replace('127.0.0.1', 'localhost');
+  fs.writeFileSync(path.join(scratch, 'course.js'),
+                   'window.told = []; addEventListener("message", (e) => told.push({ origin: e.origin, data: e.data }));');
+  fs.writeFileSync(path.join(scratch, 'course.html'), '<!doctype html><title>A course</title><h1>Lines</h1>' +
+                   `<iframe id="exercise" src="${session.base}index.html#ex=${seed}&embed=1" width="400" height="600"></iframe>` +
+                   '<script src="course.js"></script>');
+  const page = await session.newPage();
+  await page.setViewport({ width: 900, height: 900 });
+  await page.goto(`${other}scratch/course.html`);
+  await page.waitForFunction(() => document.getElementById('exercise'));
+  const frame = await (await page.$('#exercise')).contentFrame();
+  await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  const view = await frame.evaluate(() => {
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    const seen = (id) => { const e = document.getElementById(id); return e && e.getClientRects().length > 0; };
+    return { sideways: document.scrollingElement.scrollWidth - innerWidth, left: c.left, right: c.right, width: innerWidth,
+             shown: ['predict', 'decision', 'feedback', 'score', 'task', 'step-forward', 'canvas'].filter(seen),
+             hidden: ['descriptor', 'share', 'tools', 'reason', 'example'].filter(seen) };
+  });
+  assert.ok(view.sideways <= 0, `${view.sideways} pixels of sideways scroll`);
+  assert.ok(view.left >= 0 && view.right <= view.width, JSON.stringify(view));
+  assert.deepEqual(view.shown, ['predict', 'decision', 'feedback', 'score', 'task', 'step-forward', 'canvas']);
+  assert.deepEqual(view.hidden, []);
+  // The learner clicks where plot 1 goes.
+  const at = await frame.$eval('#canvas', (c, x, y) => {
+    const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+    return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+  }, fx, fy);
+  const offset = await page.$eval('#exercise', (f) => { const r = f.getBoundingClientRect(); return { x: r.left + f.clientLeft, y: r.top + f.clientTop }; });
+  await page.mouse.click(offset.x + at.x, offset.y + at.y);
+  await page.waitForFunction(() => window.told.length > 0, { timeout: 10000 });
+  const [told] = await page.evaluate(() => window.told);
+  assert.equal(told.origin, session.base.slice(0, -1));
+  assert.equal(told.data.type, 'quorl-answer');
+  assert.match(told.data.exercise, new RegExp(`ex=${seed}$`));
+  assert.deepEqual({ plot: told.data.plot, right: told.data.right, score: told.data.score },
+                   { plot: 1, right: true, score: { right: 1, answered: 1, shown: 0 } });
+  await page.close();
+});
+
+test('at the end of an exercise, Copy result gives one line to hand in', async () => {
+  const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'rectangle') return s; })();
+  const page = await session.newPage();
+  await keepingClipboard(page);
+  await page.goto(`${session.base}index.html#ex=${seed}`);
+  await settled(page);
+  assert.equal(await page.$eval('::-p-aria(Copy result)', (b) => b.disabled), true);
+  const count = Number((await page.$eval('#plot-count', (o) => o.textContent)).split(' ').pop());
+  for (let k = 0; k < count; ++k) {
+    await page.click('::-p-aria(Show me)');
+    await settled(page);
+  }
+  await page.click('::-p-aria(Copy result)');
+  await page.waitForFunction(() => window.copied);
+  assert.match(await page.evaluate(() => window.copied),
+               new RegExp(`^quorl result: http://127\\.0\\.0\\.1:\\d+/index\\.html#w=640&h=480&p=8&predict=1&ex=${seed} — ` +
+                          `0 of ${count} right, 0 plots shown without an answer, in \\d+ s$`));
+  await page.close();
+});
