@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { exercise } from '../exercises.js';
-import { clickCanvas, expectCanvasIs, openPage, root, settled, startBrowser } from './harness.mjs';
+import { clickCanvas, clickGrid, expectCanvasIs, openPage, root, settled, startBrowser } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -16,16 +16,6 @@ after(async () => { await session.close(); });
 const text = (page, name) => page.$eval(`::-p-aria([name="${name}"])`, (e) => e.textContent);
 const slider = (page) => page.$eval('::-p-aria([name="Plot"][role="slider"])', (s) => Number(s.value));
 
-// A click on grid pixel (x, y) at pixel size 8 of a 640x480 canvas.
-async function clickGrid(page, x, y) {
-  const box = await page.$eval('#canvas', (c) => {
-    c.scrollIntoView({ block: 'center' });
-    const r = c.getBoundingClientRect();
-    return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.clientWidth / 640 };
-  });
-  await page.mouse.click(box.x + (x * 8 + 4) * box.scale, box.y + (479 - (y * 8 + 4)) * box.scale);
-  await settled(page);
-}
 
 // The first seed of an exercise of a kind, as a teacher would look one up.
 function seedOf(kind, test = () => true) {

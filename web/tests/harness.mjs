@@ -118,6 +118,18 @@ export async function clickCanvas(page, x, y) {
   await page.mouse.click(box.x + x + 0.5, box.y + y + 0.5);
 }
 
+// A click on grid pixel (x, y) at pixel size 8 of a 640x480 canvas, then
+// everything answered.
+export async function clickGrid(page, x, y) {
+  const box = await page.$eval('#canvas', (c) => {
+    c.scrollIntoView({ block: 'center' });
+    const r = c.getBoundingClientRect();
+    return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.clientWidth / 640 };
+  });
+  await page.mouse.click(box.x + (x * 8 + 4) * box.scale, box.y + (479 - (y * 8 + 4)) * box.scale);
+  await settled(page);
+}
+
 export async function dragCanvas(page, points) {
   const box = await canvasBox(page, points[0][0], points[0][1]);
   await page.mouse.move(box.x + points[0][0] + 0.5, box.y + points[0][1] + 0.5);

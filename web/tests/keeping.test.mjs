@@ -199,10 +199,14 @@ describe('no paste or link freezes the page', () => {
     await longestGap(page);
     const editor = '::-p-aria([name="Descriptor"][role="textbox"])';
     await page.focus(editor);
+    // The clipboard's 3 MB made first: making it is the test's work, not the page's.
+    await page.evaluate(() => {
+      window.pasted = new DataTransfer();
+      window.pasted.setData('text/plain', 'P 1 1\n'.repeat(500000));
+    });
+    await longestGap(page);
     await page.$eval(editor, (area) => {
-      const data = new DataTransfer();
-      data.setData('text/plain', 'P 1 1\n'.repeat(500000));
-      area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+      area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.pasted, bubbles: true, cancelable: true }));
     });
     await settled(page, 60000);
     const pasted = await longestGap(page);

@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { exercise } from '../exercises.js';
-import { canvasPixels, expectCanvasIs, openPage, settled, startBrowser } from './harness.mjs';
+import { canvasPixels, clickGrid, expectCanvasIs, openPage, settled, startBrowser } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -14,16 +14,6 @@ after(async () => { await session.close(); });
 const text = (page, name) => page.$eval(`::-p-aria(${name})`, (e) => e.textContent);
 const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
 
-// A click on grid pixel (x, y) at pixel size 8 of a 640x480 canvas.
-async function clickGrid(page, x, y) {
-  const box = await page.$eval('#canvas', (c) => {
-    c.scrollIntoView({ block: 'center' });
-    const r = c.getBoundingClientRect();
-    return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.clientWidth / 640 };
-  });
-  await page.mouse.click(box.x + (x * 8 + 4) * box.scale, box.y + (479 - (y * 8 + 4)) * box.scale);
-  await settled(page);
-}
 
 describe('predict', () => {
   test('answers about a line are checked against the program, said and counted', async () => {
