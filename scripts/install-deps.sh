@@ -2,7 +2,8 @@
 # Installs the Debian packages quorl needs that are missing here.
 #   scripts/install-deps.sh         to build and run the program
 #   scripts/install-deps.sh test    also to run the tests and benchmarks, the
-#                                   web page's in headless chromium included
+#                                   web page's in Chromium, Firefox and WebKit
+#                                   included
 #   scripts/install-deps.sh web     only to build the web page
 set -euo pipefail
 
@@ -16,17 +17,29 @@ if [ "${1:-}" = test ]; then
             emscripten nodejs chromium)
 fi
 
+# The other two browser engines need nothing they recommend.
+lean=()
+if [ "${1:-}" = test ]; then lean=(firefox-esr webkit2gtk-driver); fi
+
 # npm comes with some builds of nodejs; Debian's own is a package of its own.
 if [ "${1:-}" = test ] && ! command -v npm >/dev/null; then packages+=(npm); fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+absent() {
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+mapfile -t missing < <(absent "${packages[@]}")
+mapfile -t missing_lean < <(absent "${lean[@]}")
+[ ${#missing[@]} -eq 0 ] && [ ${#missing_lean[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_lean[*]}"
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+if [ ${#missing_lean[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing_lean[@]}" >/dev/null
+fi

@@ -1,10 +1,24 @@
 #!/usr/bin/env bash
-# Builds the web page and tests it in Debian's headless chromium, against
-# pictures drawn by quorl-render from build/ (built here if missing). The
-# test tools come from the npm registry, at the versions web/package-lock.json
-# names.
+# Builds the web page and tests it in one browser engine, against pictures
+# drawn by quorl-render from build/ (built here if missing). The test tools
+# come from the npm registry, at the versions web/package-lock.json names.
+#   scripts/web-test.sh [--browser chromium|firefox|webkit]    (chromium by default)
+# Chromium and Firefox run headless through puppeteer-core; WebKit runs
+# WebKitGTK's MiniBrowser through WebKitWebDriver, on a private Xvfb when
+# there is no display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+browser=chromium
+case "${1:-}" in
+  --browser) browser=${2:-} ;;
+  --browser=*) browser=${1#--browser=} ;;
+  "") ;;
+  *) echo "web-test.sh: unknown option $1 (--browser chromium|firefox|webkit)" >&2; exit 2 ;;
+esac
+case "$browser" in
+  chromium|firefox|webkit) ;;
+  *) echo "web-test.sh: $browser: not a browser engine tested here (chromium, firefox, webkit)" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh test
 scripts/web.sh
 if [ ! -x build/quorl-render ]; then
@@ -12,5 +26,14 @@ if [ ! -x build/quorl-render ]; then
   cmake --build build -j"$(nproc)" --target quorl-render
 fi
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
+if [ "$browser" = webkit ] && [ -z "${DISPLAY:-}" ]; then
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
+  xvfb_pid=$!
+  trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+  read -r -t 20 display_number <&3
+  export DISPLAY=":$display_number"
+fi
 cd web
-QUORL_RENDER="$PWD/../build/quorl-render" node --test --test-concurrency=1 --test-timeout=300000 tests/
+echo "web-test.sh: the page in $browser"
+QUORL_BROWSER="$browser" QUORL_RENDER="$PWD/../build/quorl-render" \
+  node --test --test-concurrency=1 --test-timeout=300000 tests/

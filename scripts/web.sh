@@ -19,7 +19,7 @@ emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-wasm -j"$(nproc)" --target quorl_web
 rm -rf build-web
 mkdir -p build-web
-cp web/index.html web/style.css web/favicon.png web/*.js build-web/
+cp web/index.html web/*.css web/favicon.png web/*.js build-web/
 cp build-wasm/quorl.js build-web/
 # The examples, for the page's drop-down.
 node -e '

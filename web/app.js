@@ -222,6 +222,7 @@ const controls = createTimelineControls({ timeline, layout, mayStep: () => learn
 const reasonPanel = createReasonPanel({
   layout, editor,
   askReason: async (k) => {
+    if (timeline.target !== k) return;  // the timeline is on its way elsewhere: that reason would move the canvas
     const answer = await program.request({ type: 'reason', k });
     document.documentElement.dataset.reasonMilliseconds = answer.milliseconds.toFixed(1);
     if (timeline.position !== k) return;

@@ -44,7 +44,7 @@ async function fillTimes(session) {
   const page = await openPage(session);
   const times = [];
   for (let i = 0; i < 7; ++i) {
-    await page.$eval('::-p-aria(Descriptor)', (editor, i) => {
+    await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor, i) => {
       editor.value = `COLOR ${1 + (i % 3)}\nF 0 0\n`;
       editor.dispatchEvent(new Event('input', { bubbles: true }));
     }, i);

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { exercise } from '../exercises.js';
-import { clickCanvas, clickGrid, expectCanvasIs, openPage, root, settled, startBrowser } from './harness.mjs';
+import { clickCanvas, clickGrid, expectCanvasIs, openPage, root, settled, startBrowser, needs } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -118,7 +118,7 @@ describe('exercises teach one thing each', () => {
   });
 });
 
-test('on a phone: the exercise zoomed for a finger, a tap marks, a second tap answers, feedback in view', async () => {
+test('on a phone: the exercise zoomed for a finger, a tap marks, a second tap answers, feedback in view', { skip: needs('touch') }, async () => {
   const seed = seedOf('shallow line');
   const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
   const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];  // plot 1: the left end

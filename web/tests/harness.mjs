@@ -5,7 +5,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
+import net from 'node:net';
 import puppeteer from 'puppeteer-core';
+import { launchWebKit } from './webdriver.mjs';
 import { createStaticServer } from '../serve.mjs';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
@@ -13,17 +15,67 @@ const site = path.join(root, 'build-web');
 export const renderer = process.env.QUORL_RENDER || path.join(root, 'build', 'quorl-render');
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorl-web-test-'));
 
-export async function startBrowser() {
-  const server = createStaticServer({ '/': site, '/scratch/': scratch });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const browser = await puppeteer.launch({
+// The engines the page is tested in, each with its own way to launch;
+// QUORL_BROWSER names the one this run drives (chromium by default).
+export const engine = process.env.QUORL_BROWSER || 'chromium';
+const ENGINES = {
+  chromium: () => puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
     userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
+  }),
+  // Over WebDriver BiDi, with no driver of its own.
+  firefox: () => puppeteer.launch({
+    browser: 'firefox',
+    executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+    headless: true,
+    userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
+    extraPrefsFirefox: { 'browser.download.dir': path.join(scratch, 'downloads'), 'browser.download.folderList': 2,
+                         'browser.download.useDownloadDir': true, 'network.proxy.type': 0 },
+  }),
+  // Over classic WebDriver (webdriver.mjs): WebKitGTK's driver speaks no BiDi.
+  webkit: async (base) => launchWebKit({ port: await freePort(), emptied: async (page) => {
+    await page.goto(`${base}favicon.png`);
+    await page.evaluate(() => new Promise((resolve) => {
+      const request = indexedDB.deleteDatabase('quorl');
+      request.onsuccess = request.onerror = request.onblocked = () => resolve(true);
+    }));
+  } }),
+};
+
+// What each engine's driver can do beyond clicks, keys and scripts: a test
+// that needs more is skipped there, saying why.
+const CAN = {
+  chromium: { preload: true, touch: true, downloads: true, workers: true, pdf: true, frames: true, files: true },
+  firefox: { preload: true, touch: false, downloads: true, workers: false, pdf: true, frames: true, files: true },
+  webkit: { preload: false, touch: false, downloads: false, workers: false, pdf: false, frames: false, files: false },
+};
+const WHY = {
+  preload: 'its driver runs no script before the page\'s own', touch: 'its driver has no touch screen',
+  downloads: 'its driver keeps no downloads', workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
+  frames: 'the test reaches into a frame through puppeteer', files: 'its driver opens no file chooser',
+};
+// The skip for a test that needs these: false where this engine can.
+export function needs(...what) {
+  const missing = what.filter((w) => !CAN[engine][w]);
+  return missing.length ? `${engine}: ${missing.map((w) => WHY[w]).join('; ')}` : false;
+}
+
+function freePort() {
+  return new Promise((resolve) => {
+    const probe = net.createServer().listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
   });
+}
+export async function startBrowser() {
+  const server = createStaticServer({ '/': site, '/scratch/': scratch });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   const base = `http://127.0.0.1:${server.address().port}/`;
+  const browser = await ENGINES[engine](base);
   return {
     base, browser,
     // A page of its own: a browser context of its own, so that the work one
@@ -150,6 +202,16 @@ async function canvasBox(page, x, y) {
   }, x, y);
 }
 
+// What the page puts on the clipboard, kept where the test can read it
+// (window.copied), in every engine: set once the page is loaded, since
+// the page reaches the clipboard only when a click asks.
+export function keepClipboard(page) {
+  return page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { configurable: true, value: {
+    writeText: async (text) => { window.copied = text; },
+    write: async (items) => { window.copied = await (await items[0].getType('text/plain')).text(); },
+  } }));
+}
+
 // Types into an empty text field, key by key.
 export async function typeInto(page, name, text) {
   const box = await page.$(`::-p-aria(${name})`);
@@ -185,7 +247,7 @@ export async function expectCanvasIs(page, text, options = []) {
 
 // Sets the editor's text as pasting it would, without typing each key.
 export async function paste(page, text) {
-  await page.$eval('::-p-aria(Descriptor)', (editor, value) => {
+  await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor, value) => {
     editor.value = value;
     editor.dispatchEvent(new Event('input', { bubbles: true }));
   }, text);

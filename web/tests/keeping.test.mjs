@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { clickCanvas, expectCanvasIs, openPage, root, settled, startBrowser, typeInBursts,
-         watchedPage } from './harness.mjs';
+         watchedPage, needs } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -193,7 +193,7 @@ describe('no paste or link freezes the page', () => {
     });
   }
 
-  test('a 3 MB paste, then select all, delete and a small descriptor', async () => {
+  test('a 3 MB paste, then select all, delete and a small descriptor', { skip: needs('preload') }, async () => {
     const page = await watchedPage(session, '#d=');
     await settled(page);
     await longestGap(page);
@@ -228,7 +228,7 @@ describe('no paste or link freezes the page', () => {
     await page.close();
   });
 
-  test('a compressed link of 256 MiB is refused as soon as it passes the limit, the page never held', async () => {
+  test('a compressed link of 256 MiB is refused as soon as it passes the limit, the page never held', { skip: needs('preload') }, async () => {
     const bomb = zlib.deflateRawSync(Buffer.alloc(256 * 1024 * 1024, 'P 1 1\n'), { level: 9 }).toString('base64url');
     const page = await watchedPage(session, `#w=640&h=480&p=2&z=${bomb}`);
     await settled(page, 60000);
@@ -294,7 +294,7 @@ describe('smaller things', () => {
     await page.close();
   });
 
-  test('the worker has the page\'s content policy: it reaches no other origin', async () => {
+  test('the worker has the page\'s content policy: it reaches no other origin', { skip: needs('workers') }, async () => {
     const page = await openPage(session, '#d=');
     const worker = page.workers().find((w) => w.url().endsWith('/worker.js'));
     assert.ok(worker, 'the program\'s worker');

@@ -2,7 +2,7 @@
 // is on the timeline, and its reason is there when asked.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixel, clickCanvas, openPage, settled, startBrowser, watchedPage as watched } from './harness.mjs';
+import { canvasPixel, clickCanvas, openPage, settled, startBrowser, watchedPage as watched, needs } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -26,7 +26,7 @@ const plotCount = (page) => page.$eval('#plot-count', (output) => output.textCon
 const reasonText = (page) => page.$eval('::-p-aria(Reason)', (section) => section.innerText);
 
 describe('a canvas of 4096 by 4096', () => {
-  test('a link with a fill, a click, stepping and the slider never freeze the page', async () => {
+  test('a link with a fill, a click, stepping and the slider never freeze the page', { skip: needs('preload') }, async () => {
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
     await settled(page, 120000);
     assert.ok(await longestGapSince(page) < FROZEN_MS, 'opening the link froze the page');
@@ -45,7 +45,7 @@ describe('a canvas of 4096 by 4096', () => {
     // The slider dragged from the start to the end, as a hand drags it.
     await page.click('::-p-aria(To start)');
     for (const share of [0.1, 0.3, 0.5, 0.7, 0.9, 1]) {
-      await page.$eval('::-p-aria(Plot)', (slider, share) => {
+      await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider, share) => {
         slider.value = String(Math.round(Number(slider.max) * share));
         slider.dispatchEvent(new Event('input'));
       }, share);
@@ -76,7 +76,7 @@ describe('a canvas of 4096 by 4096', () => {
     await page.close();
   });
 
-  test('Stop during a long action gives a fresh program within seconds', async () => {
+  test('Stop during a long action gives a fresh program within seconds', { skip: needs('preload') }, async () => {
     const slow = Array.from({ length: 12 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent(slow)}`);
     await page.waitForSelector('::-p-aria(Stop):not([disabled])', { timeout: 30000 });
@@ -96,7 +96,7 @@ describe('a canvas of 4096 by 4096', () => {
 });
 
 describe('a large descriptor costs once', () => {
-  test('after it is sent, no action carries the descriptor again', async () => {
+  test('after it is sent, no action carries the descriptor again', { skip: needs('preload') }, async () => {
     const page = await session.newPage();
     await page.evaluateOnNewDocument(() => {
       window.sent = [];
@@ -121,7 +121,7 @@ describe('a large descriptor costs once', () => {
     await page.focus('::-p-aria(Canvas)');
     for (const key of ['l', 'c', 'p']) await page.keyboard.press(key);
     await clickCanvas(page, 30, 30);
-    await page.select('::-p-aria(Pixel size)', '8');
+    await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '8');
     await settled(page, 60000);
     const after = await page.evaluate(() => window.sent);
     assert.ok(after.length >= 5, JSON.stringify(after));
@@ -131,7 +131,7 @@ describe('a large descriptor costs once', () => {
 });
 
 describe('sizes as asked', () => {
-  test('a size this device cannot hold is refused with a message, before anything is made', async () => {
+  test('a size this device cannot hold is refused with a message, before anything is made', { skip: needs('preload') }, async () => {
     const page = await session.newPage();
     await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'deviceMemory', { value: 0.5 }));
     await page.goto(`${session.base}index.html#w=16384&h=16384&p=2&d=${encodeURIComponent('L 0 0 10 10')}`);
@@ -156,7 +156,7 @@ describe('sizes as asked', () => {
       assert.deepEqual(shown, [width, height]);
       await page.click('::-p-aria(Share link)');
       await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
-      assert.match(await page.$eval('::-p-aria(Link)', (field) => field.value), new RegExp(`#w=${width}&h=${height}&p=2&`));
+      assert.match(await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value), new RegExp(`#w=${width}&h=${height}&p=2&`));
       await page.close();
     });
   }

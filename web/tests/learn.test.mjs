@@ -5,7 +5,7 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { exercise } from '../exercises.js';
-import { canvasPixels, clickGrid, expectCanvasIs, openPage, settled, startBrowser } from './harness.mjs';
+import { canvasPixels, clickGrid, expectCanvasIs, keepClipboard, openPage, settled, startBrowser } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -18,20 +18,20 @@ const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
 describe('predict', () => {
   test('answers about a line are checked against the program, said and counted', async () => {
     const page = await openPage(session, link('L 0 0 7 3', '&predict=1'));
-    assert.equal(await page.$eval('::-p-aria(Predict)', (box) => box.checked), true);
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
+    assert.equal(await page.$eval('::-p-aria([name="Predict"][role="checkbox"])', (box) => box.checked), true);
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '0');
     assert.match(await text(page, 'Feedback'), /^Where does plot 1 go\?/);
 
     await clickGrid(page, 0, 0);
     assert.equal(await text(page, 'Feedback'), 'Right: plot 1 goes to (0, 0): it is where the line starts.');
     assert.equal(await text(page, 'Score'), '1 of 1 right');
 
-    await page.type('::-p-aria(Decision value)', '-1');
+    await page.type('::-p-aria([name="Decision value"][role="textbox"])', '-1');
     await clickGrid(page, 1, 0);
     assert.equal(await text(page, 'Feedback'), 'Right: plot 2 goes to (1, 0); the decision value is −1: ' +
                  'd = −1 before this step is below 0, so the step is straight.');
 
-    await page.type('::-p-aria(Decision value)', '3');
+    await page.type('::-p-aria([name="Decision value"][role="textbox"])', '3');
     await clickGrid(page, 2, 1);  // the right pixel, a wrong value
     assert.equal(await text(page, 'Feedback'), 'Wrong: plot 3 goes to (2, 1); the decision value is 5, not 3: ' +
                  'd = 5 before this step is above 0, so the step is diagonal.');
@@ -43,18 +43,18 @@ describe('predict', () => {
     await page.click('::-p-aria(Show me)');
     await settled(page);
     assert.equal(await text(page, 'Score'), '2 of 5 right');
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '5');
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '5');
     // The canvas is the program's after five plots, whatever was answered.
     await page.click('::-p-aria(Step back)');
     await page.click('::-p-aria(Step back)');
     await settled(page);
     await page.click('::-p-aria(Step forward)');  // answered already: it steps
     await settled(page);
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '4');
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '4');
     await page.click('::-p-aria(Step forward)');
     await page.click('::-p-aria(Step forward)');  // plot 6 is not answered yet: it says so
     await settled(page);
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '5');
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '5');
     assert.match(await text(page, 'Feedback'), /^Plot 6 is not answered yet, so the timeline waits/);
     await page.close();
   });
@@ -81,13 +81,8 @@ describe('the decision table', () => {
   ];
   for (const [name, descriptor, first, header, rows] of CASES) {
     test(`${name} has the values worked by hand, and Copy table gives the same rows`, async () => {
-      const page = await session.newPage();
-      // What the page puts on the clipboard, kept where the test can read it.
-      await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'clipboard', {
-        value: { writeText: async (copied) => { window.copied = copied; } } }));
-      await page.setViewport({ width: 1400, height: 1000 });
-      await page.goto(`${session.base}index.html${link(descriptor)}`);
-      await settled(page);  // at the end: the shape's last plot and its table
+      const page = await openPage(session, link(descriptor));  // at the end: the shape's last plot and its table
+      await keepClipboard(page);
       const shown = await page.$$eval('::-p-aria(Decision table) >>> tr', (trs) =>
         trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
       assert.deepEqual(shown[0], header);
@@ -122,7 +117,7 @@ test('the distance from the ideal line is right to two decimals, at every plot',
 
 test('at zoom 4x a click plots the grid pixel under it', async () => {
   const page = await openPage(session);
-  await page.select('::-p-aria(Zoom)', '4');
+  await page.select('::-p-aria([name="Zoom"][role="combobox"])', '4');
   const box = await page.$eval('#canvas', (c) => {
     c.scrollIntoView();
     const r = c.getBoundingClientRect();
@@ -140,9 +135,9 @@ test('Ideal shape, Grid lines and Zoom leave the canvas\'s own pixels as they ar
   await page.click('::-p-aria(Step back)');
   await settled(page);
   const before = await canvasPixels(page);
-  await page.click('::-p-aria(Ideal shape)');
-  await page.click('::-p-aria(Grid lines)');
-  await page.select('::-p-aria(Zoom)', '8');
+  await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
+  await page.click('::-p-aria([name="Grid lines"][role="checkbox"])');
+  await page.select('::-p-aria([name="Zoom"][role="combobox"])', '8');
   await settled(page);
   assert.equal(await page.$eval('#ideal', (svg) => svg.hidden), false);
   assert.equal(await page.$eval('#grid', (grid) => grid.hidden), false);
@@ -157,20 +152,20 @@ describe('exercises', () => {
     for (let i = 0; i < 2; ++i) {
       await page.click('::-p-aria(New exercise)');
       await settled(page);
-      exercises.push(await page.$eval('::-p-aria(Descriptor)', (e) => e.value));
-      assert.equal(await page.$eval('::-p-aria(Predict)', (box) => box.checked), true);
-      assert.equal(await page.$eval('::-p-aria(Pixel size)', (select) => select.value), '8');
+      exercises.push(await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value));
+      assert.equal(await page.$eval('::-p-aria([name="Predict"][role="checkbox"])', (box) => box.checked), true);
+      assert.equal(await page.$eval('::-p-aria([name="Pixel size"][role="combobox"])', (select) => select.value), '8');
     }
     assert.notEqual(exercises[0], exercises[1]);
     await page.click('::-p-aria(Share link)');
     await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
-    const shared = await page.$eval('::-p-aria(Link)', (field) => field.value);
+    const shared = await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value);
     assert.match(shared, /#w=640&h=480&p=8&predict=1&ex=\d+$/);
     const again = await session.newPage();
     await again.goto(shared);
     await settled(again);
-    assert.equal(await again.$eval('::-p-aria(Descriptor)', (e) => e.value), exercises[1]);
-    assert.equal(await again.$eval('::-p-aria(Predict)', (box) => box.checked), true);
+    assert.equal(await again.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value), exercises[1]);
+    assert.equal(await again.$eval('::-p-aria([name="Predict"][role="checkbox"])', (box) => box.checked), true);
     // Nothing shown before the first answer, but a fill's outline, given.
     const ex = exercise(Number(/ex=(\d+)$/.exec(shared)[1]));
     const given = ex.kind === 'fill' ? ex.text.split('\n').slice(0, 2).join('\n') : '';

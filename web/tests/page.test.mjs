@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { canvasAgainst, canvasPixel, canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste,
-         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto } from './harness.mjs';
+         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, engine } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -18,7 +18,7 @@ describe('the examples', () => {
   for (const name of names) {
     test(`${name}, picked in the page, is quorl-render's picture`, async () => {
       const page = await openPage(session);
-      await page.select('::-p-aria(Example)', name);
+      await page.select('::-p-aria([name="Example"][role="combobox"])', name);
       await settled(page);
       await expectCanvasIs(page, fs.readFileSync(path.join(root, 'examples', name), 'utf8'));
       assert.deepEqual(page.errors, []);
@@ -79,7 +79,7 @@ test('a drawing taken into the editor redraws the canvas exactly', async () => {
   const drawn = await canvasPixels(page);
   await page.click('::-p-aria(Drawing to descriptor)');
   await settled(page);
-  const text = await page.$eval('::-p-aria(Descriptor)', (editor) => editor.value);
+  const text = await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor) => editor.value);
   assert.match(text, /^QUORL-RECORD 640x480 2\n/);
   assert.ok(await canvasPixels(page) === drawn, text);
   await expectCanvasIs(page, text);
@@ -102,33 +102,36 @@ test('a broken descriptor shows the findings of --check', async () => {
 
 test('a share link opens the same drawing', async () => {
   const page = await openPage(session);
-  await page.select('::-p-aria(Pixel size)', '8');
+  await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '8');
   await settled(page);
   const text = 'COLOR 2\nR 1 1 20 10\nCOLOR 4\nC 40 30 12\n';
   await paste(page, text);
   await page.click('::-p-aria(Share link)');
   await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
-  const link = await page.$eval('::-p-aria(Link)', (field) => field.value);
+  const link = await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value);
   assert.match(link, /#w=640&h=480&p=8&d=/);
   const shared = await session.newPage();
   await shared.goto(link);
   await settled(shared);
-  assert.equal(await shared.$eval('::-p-aria(Descriptor)', (editor) => editor.value), text);
-  assert.equal(await shared.$eval('::-p-aria(Pixel size)', (control) => control.value), '8');
+  assert.equal(await shared.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor) => editor.value), text);
+  assert.equal(await shared.$eval('::-p-aria([name="Pixel size"][role="combobox"])', (control) => control.value), '8');
   await expectCanvasIs(shared, text, ['--pixel-size=8']);
   await shared.close();
   await page.close();
 });
 
-test('the saved PNG is quorl-render\'s picture', async () => {
+test('the saved PNG is quorl-render\'s picture', { skip: needs('downloads') }, async () => {
   const page = await openPage(session);
   const downloads = path.join(scratch, 'downloads');
   fs.mkdirSync(downloads, { recursive: true });
-  const client = await page.createCDPSession();
-  await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
-                                                     browserContextId: page.browserContext().id });
+  // Firefox saves into the folder its profile names; Chromium is told here.
+  if (engine === 'chromium') {
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                       browserContextId: page.browserContext().id });
+  }
   const house = fs.readFileSync(path.join(root, 'examples', 'house.desc'), 'utf8');
-  await page.select('::-p-aria(Example)', 'house.desc');
+  await page.select('::-p-aria([name="Example"][role="combobox"])', 'house.desc');
   await settled(page);
   await page.click('::-p-aria(Save PNG)');
   const saved = path.join(downloads, 'quorl.png');
@@ -136,7 +139,7 @@ test('the saved PNG is quorl-render\'s picture', async () => {
   assert.ok(fs.existsSync(saved), 'no PNG was saved');
   fs.copyFileSync(saved, path.join(scratch, 'saved.png'));
   await paste(page, '');  // the canvas blank: the comparison below is with the file, not the canvas
-  await page.select('::-p-aria(Example)', 'house.desc');
+  await page.select('::-p-aria([name="Example"][role="combobox"])', 'house.desc');
   await settled(page);
   const againstSaved = await canvasAgainst(page, 'scratch/saved.png');
   assert.equal(againstSaved.count, 0, againstSaved.first);
@@ -158,7 +161,7 @@ describe('hostile input', () => {
     await page.close();
   });
 
-  test('megabytes of junk, opened from disk, show a thousand findings and say how many more', async () => {
+  test('megabytes of junk, opened from disk, show a thousand findings and say how many more', { skip: needs('files') }, async () => {
     const page = await openPage(session);
     const junk = path.join(scratch, 'junk.desc');
     fs.writeFileSync(junk, 'x\n'.repeat(1000000) + 'C 10 10 2147483647\n');
@@ -191,21 +194,21 @@ describe('hostile input', () => {
     await page.close();
   });
 
-  test('a file that is not text is refused with a message', async () => {
+  test('a file that is not text is refused with a message', { skip: needs('files') }, async () => {
     const page = await openPage(session);
     const binary = path.join(scratch, 'picture.desc');
     fs.writeFileSync(binary, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 13]));
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('::-p-aria(Open)')]);
     await chooser.accept([binary]);
     await page.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('not a text file'));
-    assert.equal(await page.$eval('::-p-aria(Descriptor)', (editor) => editor.value), '');
+    assert.equal(await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor) => editor.value), '');
     await page.close();
   });
 });
 
 test('with the delay on, plots appear at the window\'s pace and To end shows the rest', async () => {
   const page = await openPage(session);
-  await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
+  await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
   await settled(page);
   await page.focus('::-p-aria(Canvas)');
   await page.keyboard.press('l');
@@ -287,14 +290,14 @@ describe('the timeline of plots', () => {
     await paste(page, text);
     await page.click('::-p-aria(To start)');
     await settled(page);
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '0');
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '0');
     await expectCanvasAfter(page, text, 0);
     await page.focus('::-p-aria(Canvas)');
     for (let i = 0; i < 50; ++i) await page.keyboard.press('.');
     await settled(page);
     await page.click('::-p-aria(Step back)');
     await settled(page);
-    assert.equal(await page.$eval('::-p-aria(Plot)', (slider) => slider.value), '49');
+    assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '49');
     await expectCanvasAfter(page, text, 49);
     await page.click('::-p-aria(To end)');
     await settled(page);
@@ -308,7 +311,7 @@ describe('the timeline of plots', () => {
     assert.equal(await page.$eval('#plot-count', (output) => output.textContent), 'plot 22 of 22');
     for (const [k, same] of [[5, 'L 0 0 4 0'], [6, 'L 0 0 5 0'], [13, 'L 0 5 1 5'], [12, 'L 0 5 0 5'],
                              [22, 'L 0 5 10 5'], [3, 'L 0 0 2 0']]) {
-      await page.$eval('::-p-aria(Plot)', (slider, k) => {
+      await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider, k) => {
         slider.value = String(k);
         slider.dispatchEvent(new Event('input'));
       }, k);
@@ -350,7 +353,7 @@ describe('the timeline of plots', () => {
     const text = 'COLOR 2\nL 0 0 4 2\n  C 20 20 3\n';
     await paste(page, text);
     const marked = () => page.$eval('#highlight mark', (mark) => mark.textContent);
-    const selected = () => page.$eval('::-p-aria(Descriptor)', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
+    const selected = () => page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value.slice(e.selectionStart, e.selectionEnd));
     assert.equal(await marked(), '  C 20 20 3');  // at the end: the circle's last point
     await page.click('::-p-aria(To start)');
     await settled(page);

@@ -6,13 +6,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { canvasPixels, clickCanvas, expectCanvasIs, openPage, paste, scratch, settled, startBrowser, touchDrag,
-         typeInBursts } from './harness.mjs';
+         typeInBursts, needs } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
-const editorState = (page) => page.$eval('::-p-aria(Descriptor)', (e) =>
+const editorState = (page) => page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) =>
   ({ value: e.value, start: e.selectionStart, end: e.selectionEnd, focused: document.activeElement === e }));
 const statusText = (page) => page.$eval('[role=status]', (s) => s.textContent);
 const focusedName = (page) => page.evaluate(() => {
@@ -24,7 +24,7 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 describe('what you type is yours', () => {
   test('bursts of typing with pauses keep every character, in the middle of a line too', async () => {
     const page = await openPage(session);
-    await page.click('::-p-aria(Descriptor)');
+    await page.click('::-p-aria([name="Descriptor"][role="textbox"])');
     await typeInBursts(page, ['L 10 10 100 60\n', 'C 50 50 10\n']);
     assert.deepEqual(await editorState(page), { value: 'L 10 10 100 60\nC 50 50 10\n', start: 26, end: 26, focused: true });
     // Back into the first line's second number, and on, while replays answer.
@@ -46,11 +46,11 @@ describe('what you type is yours', () => {
   // Text put in on the user's behalf goes back with the editor's own undo.
   for (const [name, act] of [
     ['Drawing to descriptor', (page) => page.click('::-p-aria(Drawing to descriptor)')],
-    ['an example', (page) => page.select('::-p-aria(Example)', 'face.desc')],
+    ['an example', (page) => page.select('::-p-aria([name="Example"][role="combobox"])', 'face.desc')],
   ]) {
     test(`${name} replacing the text is undone by the editor's undo`, async () => {
       const page = await openPage(session);
-      await page.click('::-p-aria(Descriptor)');
+      await page.click('::-p-aria([name="Descriptor"][role="textbox"])');
       await page.keyboard.type('L 0 0 30 10\n');
       await settled(page);
       await page.focus('::-p-aria(Canvas)');
@@ -59,7 +59,7 @@ describe('what you type is yours', () => {
       await act(page);
       await settled(page);
       assert.notEqual((await editorState(page)).value, 'L 0 0 30 10\n');
-      await page.focus('::-p-aria(Descriptor)');
+      await page.focus('::-p-aria([name="Descriptor"][role="textbox"])');
       await page.keyboard.down('Control');
       await page.keyboard.press('z');
       await page.keyboard.up('Control');
@@ -82,10 +82,10 @@ describe('share what you see', () => {
     return pixels;
   }
   async function share(page) {
-    await page.$eval('::-p-aria(Link)', (field) => { field.value = ''; });
+    await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => { field.value = ''; });
     await page.click('::-p-aria(Share link)');
     await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
-    return page.$eval('::-p-aria(Link)', (field) => field.value);
+    return page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value);
   }
 
   test('after drawing by hand, and after X, the link opens the canvas as it is', async () => {
@@ -120,7 +120,7 @@ describe('share what you see', () => {
     const shared = await session.newPage();
     await shared.goto(link);
     await settled(shared);
-    assert.equal(await shared.$eval('::-p-aria(Descriptor)', (e) => e.value), text);
+    assert.equal(await shared.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value), text);
     await expectCanvasIs(shared, text);
     await shared.close();
     await page.close();
@@ -154,7 +154,7 @@ describe('share what you see', () => {
     const said = await statusText(page);
     assert.match(said, /longer than browsers open .*no link was made\. Save descriptor keeps it as a file/);
     assert.doesNotMatch(said, /copied/);
-    assert.equal(await page.$eval('::-p-aria(Link)', (field) => field.value), '');
+    assert.equal(await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value), '');
     await page.close();
   });
 });
@@ -194,7 +194,7 @@ describe('any screen', () => {
     return page;
   }
 
-  test('on a phone a finger drag lays airbrush discs along it and does not scroll', async () => {
+  test('on a phone a finger drag lays airbrush discs along it and does not scroll', { skip: needs('touch') }, async () => {
     const page = await phone();
     await page.tap('::-p-aria(Airbrush)');
     await settled(page);
@@ -210,7 +210,7 @@ describe('any screen', () => {
     assert.equal(await page.evaluate(() => scrollY), scrolled, 'the drag scrolled the page');
     await page.click('::-p-aria(Drawing to descriptor)');
     await settled(page);
-    const discs = (await page.$eval('::-p-aria(Descriptor)', (e) => e.value)).split('\n')
+    const discs = (await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value)).split('\n')
       .filter((line) => line.startsWith('A ')).map((line) => line.split(' ').slice(1).map(Number));
     assert.ok(discs.length >= path.length, `${discs.length} discs for ${path.length} touch positions`);
     // Every disc lies on the finger's path, in grid pixels (size 2).
@@ -222,7 +222,7 @@ describe('any screen', () => {
     await page.close();
   });
 
-  test('on a phone a tap is a click', async () => {
+  test('on a phone a tap is a click', { skip: needs('touch') }, async () => {
     const page = await phone();
     const box = await page.$eval('#canvas', (c) => {
       c.scrollIntoView();
@@ -367,10 +367,10 @@ describe('the keyboard alone', () => {
 describe('controls that do what they say', () => {
   test('Pixel size redraws the descriptor at the new size', async () => {
     const page = await openPage(session, `#d=${encodeURIComponent('COLOR 2\nL 0 0 30 20\nC 40 30 9')}`);
-    await page.select('::-p-aria(Pixel size)', '8');
+    await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '8');
     await settled(page);
     await expectCanvasIs(page, 'COLOR 2\nL 0 0 30 20\nC 40 30 9', ['--pixel-size=8']);
-    await page.select('::-p-aria(Pixel size)', '2');
+    await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '2');
     await settled(page);
     await expectCanvasIs(page, 'COLOR 2\nL 0 0 30 20\nC 40 30 9');
     await page.close();
@@ -378,14 +378,14 @@ describe('controls that do what they say', () => {
 
   test('turning the delay off during a delayed fill shows the rest at once; Stop is there meanwhile', async () => {
     const page = await openPage(session);
-    await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
+    await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
     await settled(page);
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
     await clickCanvas(page, 300, 200);  // 76,800 plots: over six minutes at the window's pace
     await page.waitForSelector('::-p-aria(Pause):not([disabled])');
     assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), false);
-    await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
+    await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
     await settled(page, 5000);
     await expectCanvasIs(page, 'F 150 139');
     assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), true);
@@ -394,7 +394,7 @@ describe('controls that do what they say', () => {
 
   test('Stop during a playback shows the rest', async () => {
     const page = await openPage(session);
-    await page.click('::-p-aria(Delay (5 ms a plot, 50 ms at size 8))');
+    await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
     await settled(page);
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
@@ -423,8 +423,8 @@ describe('a first look that teaches', () => {
     const page = await openPage(session, '');
     const house = fs.readFileSync(new URL('../../examples/house.desc', import.meta.url), 'utf8');
     await expectCanvasIs(page, house);
-    assert.equal(await page.$eval('::-p-aria(Descriptor)', (e) => e.value), house);
-    assert.equal(await page.$eval('::-p-aria(Descriptor)', (e) => e.placeholder), '');
+    assert.equal(await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value), house);
+    assert.equal(await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.placeholder), '');
     assert.equal(await page.$eval('::-p-aria(Play)', (b) => b.disabled), false);
     assert.match(await page.$eval('#try', (p) => p.textContent), /^Try this: press Play/);
     await page.click('::-p-aria(Play)');
@@ -434,7 +434,7 @@ describe('a first look that teaches', () => {
 });
 
 describe('a locked-down page', () => {
-  test('the page works under its own Content-Security-Policy, fetching only from its origin', async () => {
+  test('the page works under its own Content-Security-Policy, fetching only from its origin', { skip: needs('preload') }, async () => {
     const page = await session.newPage();
     await page.evaluateOnNewDocument(() => {
       window.violations = [];

@@ -40,7 +40,7 @@ try {
   }, 'COLOR 4\nL 10 10 150 80\nCOLOR 2\nC 160 120 50\nCOLOR 3\nF 160 120\n');
   await settled(page);
   await page.click('::-p-aria(To start)');
-  await page.$eval('::-p-aria(Plot)', (slider) => {
+  await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => {
     slider.value = '100';
     slider.dispatchEvent(new Event('input'));
   });
@@ -52,7 +52,7 @@ try {
   // exact line, two plots answered.
   page = await openPage(session, `#p=8&predict=1&d=${encodeURIComponent('COLOR 4\nL 10 40 24 46')}`);
   await page.setViewport({ width: 1366, height: 760 });
-  await page.select('::-p-aria(Zoom)', '2');
+  await page.select('::-p-aria([name="Zoom"][role="combobox"])', '2');
   await page.click('::-p-aria([name="Grid lines"][role="checkbox"])');
   await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
   await settled(page);
@@ -77,7 +77,7 @@ try {
   page = await openPage(session, `#p=8&d=${encodeURIComponent('COLOR 2\nC 20 20 10')}`);
   await page.setViewport({ width: 1366, height: 900 });
   await page.click('::-p-aria([name="Ideal shape"][role="checkbox"])');
-  await page.$eval('::-p-aria(Plot)', (slider) => {
+  await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => {
     slider.value = '13';
     slider.dispatchEvent(new Event('input'));
   });

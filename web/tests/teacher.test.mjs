@@ -8,7 +8,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../exercises.js';
 import { octantOf } from '../builder.js';
-import { openPage, renderer, scratch, settled, startBrowser } from './harness.mjs';
+import { keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -35,18 +35,11 @@ function stepsOf(descriptor) {
   });
 }
 
-// Clipboard writes, kept where the test can read them.
-async function keepingClipboard(page) {
-  await page.evaluateOnNewDocument(() => Object.defineProperty(navigator, 'clipboard', { value: {
-    writeText: async (text) => { window.copied = text; },
-    write: async (items) => { window.copied = await (await items[0].getType('text/plain')).text(); },
-  } }));
-}
 
 describe('handouts that print', () => {
   const LINE = 'L 0 0 60 25';
   for (const format of ['A4', 'Letter']) {
-    test(`a long line's page prints every row of its table, its header on each page, and no controls (${format})`, async () => {
+    test(`a long line's page prints every row of its table, its header on each page, and no controls (${format})`, { skip: needs('pdf') }, async () => {
       const page = await openPage(session, `#d=${encodeURIComponent(LINE)}`);
       const pages = await printed(page, format);
       const all = pages.join('\n');
@@ -62,7 +55,7 @@ describe('handouts that print', () => {
     });
   }
 
-  test('the worksheet prints the same table with its answers left empty, the canvas after the first plot', async () => {
+  test('the worksheet prints the same table with its answers left empty, the canvas after the first plot', { skip: needs('pdf') }, async () => {
     const page = await openPage(session, `#d=${encodeURIComponent(LINE)}`);
     await page.click('::-p-aria([name="Worksheet"][role="checkbox"])');
     await settled(page);
@@ -108,7 +101,7 @@ describe('the exercise builder', () => {
   for (const [name, fields, count, seeds, expected] of SETS) {
     test(`a set of ${name}: each link opens its exercise with Predict on`, async () => {
       const page = await openPage(session, '#d=');
-      await keepingClipboard(page);
+      await keepClipboard(page);
       const links = await makeSet(page, async () => { for (const [field, value] of fields) await setField(page, field, value); });
       assert.equal(links.length, count);
       for (const link of links) {
@@ -125,10 +118,8 @@ describe('the exercise builder', () => {
   }
 
   test('Copy links gives one link a line', async () => {
-    const page = await session.newPage();
-    await keepingClipboard(page);
-    await page.goto(`${session.base}index.html#d=`);
-    await settled(page);
+    const page = await openPage(session, '#d=');
+    await keepClipboard(page);
     const links = await makeSet(page, () => setField(page, 'Exercises', '5'));
     await page.click('::-p-aria(Copy links)');
     await page.waitForFunction(() => window.copied);
@@ -137,7 +128,7 @@ describe('the exercise builder', () => {
   });
 });
 
-test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', async () => {
+test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', { skip: needs('frames') }, async () => {
   const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'shallow line') return s; })();
   const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
   const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];
@@ -183,10 +174,8 @@ test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no side
 
 test('at the end of an exercise, Copy result gives one line to hand in', async () => {
   const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'rectangle') return s; })();
-  const page = await session.newPage();
-  await keepingClipboard(page);
-  await page.goto(`${session.base}index.html#ex=${seed}`);
-  await settled(page);
+  const page = await openPage(session, `#ex=${seed}`);
+  await keepClipboard(page);
   assert.equal(await page.$eval('::-p-aria(Copy result)', (b) => b.disabled), true);
   const count = Number((await page.$eval('#plot-count', (o) => o.textContent)).split(' ').pop());
   for (let k = 0; k < count; ++k) {

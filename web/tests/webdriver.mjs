@@ -1,0 +1,247 @@
+// A browser driven over classic WebDriver, as the tests drive puppeteer's:
+// WebKitGTK's MiniBrowser through WebKitWebDriver, which speaks no BiDi.
+// Only what the tests use of a page is here. The driver holds one session
+// (one MiniBrowser) at a time: a page is a window of it, and a browser
+// context is a set of windows whose first finds the site's storage
+// emptied. Elements are found in the page by the same accessible names
+// puppeteer's ::-p-aria() finds.
+import { spawn } from 'node:child_process';
+
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const KEYS = {
+  Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', Meta: '\uE03D', Enter: '\uE007', '\n': '\uE007', Tab: '\uE004',
+  Backspace: '\uE003', Delete: '\uE017', Escape: '\uE00C', Home: '\uE011', End: '\uE010', ArrowLeft: '\uE012',
+  ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F', ' ': ' ',
+};
+
+// Runs in the page: the element(s) a selector names. '::-p-aria(Name)' or
+// '::-p-aria([name="Name"][role="role"])' by accessible name (and role),
+// anything else as CSS; ' >>> css' looks inside what was found.
+function FIND(selector, all) {
+  const text = (e) => (e.textContent || '').replace(/\s+/g, ' ').trim();
+  const ownText = (label) => [...label.childNodes].filter((n) => !(n.matches && n.matches('input, select, textarea')))
+    .map((n) => n.textContent).join('').replace(/\s+/g, ' ').trim();
+  const nameOf = (e) => {
+    if (e.hasAttribute('aria-labelledby'))
+      return e.getAttribute('aria-labelledby').split(' ').map((id) => text(document.getElementById(id) || {})).join(' ');
+    if (e.hasAttribute('aria-label')) return e.getAttribute('aria-label').trim();
+    if (e.labels && e.labels.length) return [...e.labels].map(ownText).join(' ');
+    if (e.matches('button, a, summary, option, h1, h2, legend')) return text(e);
+    return null;
+  };
+  const roleOf = (e) => {
+    if (e.hasAttribute('role')) return e.getAttribute('role');
+    const tag = e.tagName.toLowerCase(), type = (e.getAttribute('type') || 'text').toLowerCase();
+    if (tag === 'input') return { checkbox: 'checkbox', range: 'slider', number: 'spinbutton', radio: 'radio' }[type] || 'textbox';
+    return { textarea: 'textbox', select: 'combobox', button: 'button', summary: 'button', a: 'link', table: 'table',
+             section: 'region', output: 'status' }[tag] || tag;
+  };
+  const [first, ...inside] = selector.split(' >>> ');
+  let found;
+  const aria = /^::-p-aria\((.*)\)$/.exec(first);
+  if (aria) {
+    const fields = /^\[name="(.*?)"\](?:\[role="(.*?)"\])?$/.exec(aria[1]);
+    const [name, role] = fields ? [fields[1], fields[2]] : [aria[1], null];
+    found = [...document.querySelectorAll('body *')].filter((e) => e.tagName !== 'LABEL' && nameOf(e) === name &&
+                                                                   (!role || roleOf(e) === role));
+  } else {
+    found = [...document.querySelectorAll(first)];
+  }
+  for (const css of inside) found = found.flatMap((e) => [...e.querySelectorAll(css)]);
+  return all ? found : found[0] || null;
+}
+
+class Driver {
+  constructor(port) { this.port = port; }
+  async call(method, path, body) {
+    const response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+      signal: AbortSignal.timeout(120000),
+    });
+    const answer = await response.json();
+    if (answer.value && answer.value.error) throw new Error(`${answer.value.error}: ${answer.value.message}`);
+    return answer.value;
+  }
+}
+
+// The one MiniBrowser. Its first window stays open (closing a session's
+// last window would end it); pages are the windows opened after it.
+class Session {
+  constructor(driver, id) {
+    Object.assign(this, { driver, id, current: null });
+  }
+  call(method, path, body) { return this.driver.call(method, `/session/${this.id}${path}`, body); }
+  async use(handle) {
+    if (this.current !== handle) await this.call('POST', '/window', { handle });
+    this.current = handle;
+  }
+}
+
+const source = (fn) => (typeof fn === 'function' ? fn.toString() : `() => (${fn})`);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+class Page {
+  constructor(session, handle) {
+    Object.assign(this, { session, handle, errors: [] });
+    this.keyboard = {
+      down: (key) => this.keys([{ type: 'keyDown', value: KEYS[key] || key }]),
+      up: (key) => this.keys([{ type: 'keyUp', value: KEYS[key] || key }]),
+      press: (key) => this.keys([{ type: 'keyDown', value: KEYS[key] || key }, { type: 'keyUp', value: KEYS[key] || key }]),
+      type: async (text, { delay = 0 } = {}) => {
+        for (const c of text) {
+          await this.keyboard.press(c);
+          if (delay) await pause(delay);
+        }
+      },
+    };
+    this.mouse = {
+      move: (x, y) => this.pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' }]),
+      down: () => this.pointer([{ type: 'pointerDown', button: 0 }]),
+      up: () => this.pointer([{ type: 'pointerUp', button: 0 }]),
+      click: (x, y) => this.pointer([{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+                                     { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
+    };
+  }
+  async run(method, path, body) {
+    await this.session.use(this.handle);
+    return this.session.call(method, path, body);
+  }
+  keys(actions) { return this.run('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] }); }
+  pointer(actions) {
+    return this.run('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
+  }
+  // fn run in the page with args; what it returns, promises awaited.
+  evaluate(fn, ...args) {
+    return this.run('POST', '/execute/sync', { script: `return (${source(fn)}).apply(null, arguments);`, args });
+  }
+  // fn run on the element(s) selector names.
+  async $eval(selector, fn, ...args) {
+    return this.run('POST', '/execute/sync', {
+      script: `const find = ${FIND.toString()}; const e = find(arguments[0], false);
+               if (!e) throw new Error('nothing matches ' + arguments[0]);
+               return (${source(fn)}).apply(null, [e, ...Array.from(arguments).slice(1)]);`,
+      args: [selector, ...args],
+    });
+  }
+  async $$eval(selector, fn, ...args) {
+    return this.run('POST', '/execute/sync', {
+      script: `const find = ${FIND.toString()};
+               return (${source(fn)}).apply(null, [find(arguments[0], true), ...Array.from(arguments).slice(1)]);`,
+      args: [selector, ...args],
+    });
+  }
+  async $(selector) {
+    const found = await this.run('POST', '/execute/sync', {
+      script: `const find = ${FIND.toString()}; return find(arguments[0], false) !== null;`, args: [selector] });
+    if (!found) return null;
+    return { click: () => this.click(selector), type: (text) => this.type(selector, text) };
+  }
+  async waitForFunction(fn, { polling = 100, timeout = 30000 } = {}, ...args) {
+    const until = Date.now() + timeout;
+    for (;;) {
+      const value = await this.evaluate(fn, ...args);
+      if (value) return value;
+      if (Date.now() > until) throw new Error(`waiting failed: ${timeout} ms exceeded`);
+      await pause(typeof polling === 'number' ? polling : 100);
+    }
+  }
+  waitForSelector(selector, options = {}) {
+    return this.waitForFunction(`(${FIND.toString()})(${JSON.stringify(selector)}, false)`, options);
+  }
+  // A click where a person's mouse would give it: the element's middle.
+  async click(selector) {
+    const at = await this.$eval(selector, (e) => {
+      e.scrollIntoView({ block: 'center', inline: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await this.mouse.click(at.x, at.y);
+  }
+  focus(selector) { return this.$eval(selector, (e) => e.focus()); }
+  async type(selector, text, options) {
+    await this.focus(selector);
+    await this.keyboard.type(text, options);
+  }
+  select(selector, value) {
+    return this.$eval(selector, (e, v) => {
+      e.value = v;
+      e.dispatchEvent(new Event('input', { bubbles: true }));
+      e.dispatchEvent(new Event('change', { bubbles: true }));
+    }, value);
+  }
+  async goto(url) {
+    await this.run('POST', '/url', { url });
+  }
+  reload() { return this.run('POST', '/refresh', {}); }
+  goBack() { return this.run('POST', '/back', {}); }
+  goForward() { return this.run('POST', '/forward', {}); }
+  // The viewport's size: the window is made that much larger than its
+  // page as the browser's own frame needs.
+  async setViewport({ width, height }) {
+    const [inner, outer] = await Promise.all([this.evaluate(() => [innerWidth, innerHeight]),
+                                              this.run('GET', '/window/rect')]);
+    await this.run('POST', '/window/rect', { width: width + outer.width - inner[0], height: height + outer.height - inner[1] });
+  }
+  async screenshot({ path: file }) {
+    const fs = await import('node:fs');
+    fs.writeFileSync(file, Buffer.from(await this.run('GET', '/screenshot'), 'base64'));
+  }
+  on() {}
+  // Back to the first window after: WebDriver answers nothing without one.
+  async close() {
+    await this.run('DELETE', '/window');
+    this.session.current = null;
+    await this.session.use(this.session.home);
+    if (this.context) this.context.pages.delete(this);
+  }
+}
+
+class Context {
+  constructor(session, emptied) { Object.assign(this, { session, emptied, pages: new Set(), fresh: true }); }
+  async newPage() {
+    const { handle } = await this.session.call('POST', '/window/new', { type: 'window' });
+    const page = new Page(this.session, handle);
+    page.context = this;
+    this.pages.add(page);
+    if (this.fresh) await this.emptied(page);
+    this.fresh = false;
+    return page;
+  }
+  async close() {
+    for (const page of [...this.pages]) await page.close().catch(() => {});
+  }
+}
+
+// WebKitWebDriver on a port of this machine, in a process group of its
+// own. emptied(page): what a new context's first page does first, to find
+// no storage of the contexts before it.
+export async function launchWebKit({ port, emptied }) {
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { detached: true, stdio: 'ignore' });
+  const client = new Driver(port);
+  for (let i = 0; i < 100; ++i) {
+    try {
+      await client.call('GET', '/status');
+      break;
+    } catch {
+      await pause(100);
+    }
+  }
+  const answer = await client.call('POST', '/session', { capabilities: { alwaysMatch: {
+    'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } });
+  const session = new Session(client, answer.sessionId);
+  session.home = session.current = await session.call('GET', '/window');
+  const contexts = new Set();
+  return {
+    async createBrowserContext() {
+      const context = new Context(session, emptied);
+      contexts.add(context);
+      return context;
+    },
+    async newPage() { return (await this.createBrowserContext()).newPage(); },
+    async close() {
+      await session.call('DELETE', '').catch(() => {});
+      try { process.kill(-driver.pid); } catch { /* gone already */ }
+    },
+  };
+}
