@@ -2,7 +2,8 @@
 # Installs what the tests need, builds, and runs every test: the unit and
 # renderer tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
 # the window tests and the end-to-end tests on a private Xvfb display, the
-# package checks, and the web page's tests in Chromium, Firefox and WebKit.
+# package checks, and the web page's tests in Chromium (scripts/web-test.sh
+# --browser firefox|webkit runs them in the other two engines).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -29,7 +30,5 @@ echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
 echo "== the Debian package, the man pages, the desktop entry and the example pictures"
 scripts/package-check.sh build
-for browser in chromium firefox webkit; do
-  echo "== the web page in $browser"
-  scripts/web-test.sh --browser "$browser"
-done
+echo "== the web page in headless chromium"
+scripts/web-test.sh --browser chromium

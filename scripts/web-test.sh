@@ -19,7 +19,7 @@ case "$browser" in
   chromium|firefox|webkit) ;;
   *) echo "web-test.sh: $browser: not a browser engine tested here (chromium, firefox, webkit)" >&2; exit 2 ;;
 esac
-scripts/install-deps.sh test
+if [ "$browser" = chromium ]; then scripts/install-deps.sh test; else scripts/install-deps.sh "$browser"; fi
 scripts/web.sh
 if [ ! -x build/quorl-render ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -38,9 +38,19 @@ const ENGINES = {
   // Over classic WebDriver (webdriver.mjs): WebKitGTK's driver speaks no BiDi.
   webkit: async (base) => launchWebKit({ port: await freePort(), emptied: async (page) => {
     await page.goto(`${base}favicon.png`);
+    // Emptied, not deleted: a page an earlier test left open may still hold it.
     await page.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.deleteDatabase('quorl');
-      request.onsuccess = request.onerror = request.onblocked = () => resolve(true);
+      const request = indexedDB.open('quorl', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('work');
+      request.onerror = () => resolve(false);
+      request.onsuccess = () => {
+        const transaction = request.result.transaction('work', 'readwrite');
+        transaction.objectStore('work').clear();
+        transaction.oncomplete = transaction.onerror = () => {
+          request.result.close();
+          resolve(true);
+        };
+      };
     }));
   } }),
 };
@@ -48,14 +58,16 @@ const ENGINES = {
 // What each engine's driver can do beyond clicks, keys and scripts: a test
 // that needs more is skipped there, saying why.
 const CAN = {
-  chromium: { preload: true, touch: true, downloads: true, workers: true, pdf: true, frames: true, files: true },
-  firefox: { preload: true, touch: false, downloads: true, workers: false, pdf: true, frames: true, files: true },
-  webkit: { preload: false, touch: false, downloads: false, workers: false, pdf: false, frames: false, files: false },
+  chromium: { preload: true, touch: true, downloads: true, workers: true, pdf: true, frames: true, files: true, hover: true },
+  firefox: { preload: true, touch: false, downloads: true, workers: false, pdf: true, frames: true, files: true, hover: true },
+  webkit: { preload: false, touch: false, downloads: false, workers: false, pdf: false, frames: false, files: false,
+            hover: false },
 };
 const WHY = {
   preload: 'its driver runs no script before the page\'s own', touch: 'its driver has no touch screen',
   downloads: 'its driver keeps no downloads', workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
   frames: 'the test reaches into a frame through puppeteer', files: 'its driver opens no file chooser',
+  hover: 'its driver sends the page only the first of its pointer moves',
 };
 // The skip for a test that needs these: false where this engine can.
 export function needs(...what) {
@@ -206,10 +218,12 @@ async function canvasBox(page, x, y) {
 // (window.copied), in every engine: set once the page is loaded, since
 // the page reaches the clipboard only when a click asks.
 export function keepClipboard(page) {
-  return page.evaluate(() => Object.defineProperty(navigator, 'clipboard', { configurable: true, value: {
-    writeText: async (text) => { window.copied = text; },
-    write: async (items) => { window.copied = await (await items[0].getType('text/plain')).text(); },
-  } }));
+  return page.evaluate(() => {
+    Object.defineProperty(navigator, 'clipboard', { configurable: true, value: {
+      writeText: async (text) => { window.copied = text; },
+      write: async (items) => { window.copied = await (await items[0].getType('text/plain')).text(); },
+    } });
+  });
 }
 
 // Types into an empty text field, key by key.

@@ -118,13 +118,14 @@ describe('work survives the browser', () => {
     await settled(back);
     await back.evaluate((fragment) => { location.hash = fragment; }, link);
     await settled(back);
+    // Back and Forward may answer before the page has heard of them.
+    const shows = (text) => back.waitForFunction((t) => document.getElementById('descriptor').value === t, {}, text)
+      .then(() => settled(back));
     await back.goBack();
-    await settled(back);
-    assert.equal(await editorText(back), 'R 1 1 9 9\n');
+    await shows('R 1 1 9 9\n');
     await expectCanvasIs(back, 'R 1 1 9 9\n');
     await back.goForward();
-    await settled(back);
-    assert.equal(await editorText(back), 'C 80 80 30\n');
+    await shows('C 80 80 30\n');
     assert.deepEqual([...page.errors, ...back.errors], []);
     await page.close();
     await back.close();
@@ -136,8 +137,8 @@ describe('work survives the browser', () => {
     await page.select('::-p-aria([name="Example"][role="combobox"])', 'face.desc');
     await settled(page);
     await page.goBack();
+    await page.waitForFunction((t) => document.getElementById('descriptor').value === t, {}, TYPED);
     await settled(page);
-    assert.equal(await editorText(page), TYPED);
     await expectCanvasIs(page, DRAWN);
     await page.close();
   });

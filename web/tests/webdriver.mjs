@@ -39,12 +39,20 @@ function FIND(selector, all) {
   };
   const [first, ...inside] = selector.split(' >>> ');
   let found;
-  const aria = /^::-p-aria\((.*)\)$/.exec(first);
-  if (aria) {
-    const fields = /^\[name="(.*?)"\](?:\[role="(.*?)"\])?$/.exec(aria[1]);
-    const [name, role] = fields ? [fields[1], fields[2]] : [aria[1], null];
+  if (first.startsWith('::-p-aria(')) {
+    // The name ends at the parenthesis that closes, quotes aside; CSS may follow.
+    let depth = 0, quoted = false, end = 9;
+    for (; end < first.length; ++end) {
+      const c = first[end];
+      if (c === '"') quoted = !quoted;
+      else if (!quoted && c === '(') ++depth;
+      else if (!quoted && c === ')' && --depth === 0) break;
+    }
+    const inner = first.slice(10, end), after = first.slice(end + 1);
+    const fields = /^\[name="(.*?)"\](?:\[role="(.*?)"\])?$/.exec(inner);
+    const [name, role] = fields ? [fields[1], fields[2]] : [inner, null];
     found = [...document.querySelectorAll('body *')].filter((e) => e.tagName !== 'LABEL' && nameOf(e) === name &&
-                                                                   (!role || roleOf(e) === role));
+      (!role || roleOf(e) === role) && (!after || e.matches(`*${after}`)));
   } else {
     found = [...document.querySelectorAll(first)];
   }
