@@ -95,6 +95,7 @@ function failed(reason) {
 // An action for the program; its answer becomes the timeline. A start
 // replays text, which the worker has been sent once.
 async function act(message, text = null) {
+  const wasAt = timeline.target;
   const answer = await program.request(message);
   showState(answer.state);
   if (answer.nothing) {
@@ -113,8 +114,12 @@ async function act(message, text = null) {
   if (answer.changed || REPLAYS.has(message.type)) keepSoon();
   document.documentElement.dataset.workMilliseconds = answer.milliseconds.toFixed(1);
   timeline.take(answer, state.pixelSize);
-  // With Predict on, whatever made plots is asked from its first.
+  // With Predict on, whatever made plots is asked from its first; an action
+  // that made none (a release, a key) leaves the question where it was,
+  // though the program showed the last action's plots to start from them.
   if (learning.predict.on && answer.fresh && answer.count > 0) learning.beginAsking(0);
+  else if (learning.predict.on && !answer.fresh && timeline.position !== wasAt && wasAt < timeline.count)
+    timeline.seek(wasAt);
   askHover();
 }
 

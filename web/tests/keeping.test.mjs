@@ -277,7 +277,8 @@ describe('smaller things', () => {
     await page.click('::-p-aria(New exercise)');
     await settled(page);
     assert.match(await statusText(page), /The canvas is set to 640×480, the exercise's size/);
-    assert.match(await page.$eval('#plot-count', (o) => o.textContent), /^plot 0 of [1-9]/);
+    // Asked from plot 1, or a fill's from its first fill plot: the plots lie on the canvas.
+    assert.match(await page.$eval('#plot-count', (o) => o.textContent), /^plot \d+ of [1-9]/);
     await page.click('::-p-aria(Share link)');
     await settled(page);
     assert.match(await page.$eval('::-p-aria([name="Link"][role="textbox"])', (f) => f.value), /#w=640&h=480&p=8&predict=1&ex=\d+$/);

@@ -93,7 +93,7 @@ describe('the decision table', () => {
       const current = await page.$$eval('::-p-aria(Decision table) >>> tr[aria-current]', (trs) => trs.map((tr) => tr.rowIndex));
       assert.deepEqual(current, [rows.length]);
       await page.click('::-p-aria(Copy table)');
-      const copied = await page.evaluate(() => window.copied);
+      const copied = await page.waitForFunction(() => window.copied).then((h) => h.jsonValue ? h.jsonValue() : h);
       assert.equal(copied, [first, ...shown.map((cells) => cells.join('\t'))].join('\n') + '\n');
       await page.close();
     });
