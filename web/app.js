@@ -41,6 +41,7 @@ let pointedAt = null;    // the grid pixel under the mouse or the keyboard curso
 let hovering = false;    // a hover question is with the worker
 let starting = false;
 let busyTimer = null;
+let busySaid = false;      // the program has been busy long enough to say so
 let shownExercise = null;  // { seed, text } of the exercise in the editor
 let keeping = null;        // the work kept in the browser's storage
 let shownEntry = null;     // the history entry whose work the page shows
@@ -65,12 +66,14 @@ function busyChanged() {
   if (!program.busy) {
     clearTimeout(busyTimer);
     busyTimer = null;
+    busySaid = false;
     sayWorking('');
   }
   markIdle();
 }
 function showBusy() {
   busyTimer = null;
+  busySaid = program.busy;
   if (program.busy) sayWorking('Working... (Stop ends it and starts the program afresh)');
 }
 
@@ -307,8 +310,10 @@ delayControl.addEventListener('change', () => {
   if (delayControl.checked !== state.delay) pressKey('d');
 });
 $('clear').addEventListener('click', () => pressKey('x'));
+// A playback is stopped by showing the rest; a computation only when it
+// has run long (a quick answer still on its way is not one to end).
 stop.addEventListener('click', () => {
-  if (program.busy) {
+  if (program.busy && (busySaid || !timeline.playing)) {
     failed('Stopped');
   } else if (timeline.playing) {
     timeline.finish();
