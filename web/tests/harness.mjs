@@ -226,6 +226,15 @@ export function keepClipboard(page) {
   });
 }
 
+// A control found by its name once, then watched until it can be used; its
+// handle. Finding by name costs some drivers a quarter of a second or more
+// each time, while a playback goes on.
+export async function whenEnabled(page, name, timeout = 30000) {
+  const control = await page.waitForSelector(`::-p-aria(${name})`, { timeout });
+  await page.waitForFunction((c) => !c.disabled, { polling: 20, timeout }, control);
+  return control;
+}
+
 // Types into an empty text field, key by key.
 export async function typeInto(page, name, text) {
   const box = await page.$(`::-p-aria(${name})`);
@@ -257,6 +266,24 @@ export async function touchDrag(page, points) {
 export async function expectCanvasIs(page, text, options = []) {
   const difference = await canvasAgainst(page, renderedPng(text, options));
   assert.equal(difference.count, 0, `${difference.count} pixels differ, first ${difference.first}`);
+}
+
+// A paste, as the browser hands one to the page: made in the page first
+// (the text repeated times times there, so a large one costs the page
+// nothing while it is watched), then given to an element found before.
+// Firefox's event takes its text as dataType and data, the others' as
+// clipboardData.
+export function makePaste(page, text, times = 1) {
+  return page.evaluate((text, times) => {
+    const data = new DataTransfer();
+    const whole = text.repeat(times);
+    data.setData('text/plain', whole);
+    window.pasteEvent = new ClipboardEvent('paste', { clipboardData: data, dataType: 'text/plain', data: whole,
+                                                      bubbles: true, cancelable: true });
+  }, text, times);
+}
+export function firePaste(element) {
+  return element.evaluate((element) => element.dispatchEvent(window.pasteEvent));
 }
 
 // Sets the editor's text as pasting it would, without typing each key.

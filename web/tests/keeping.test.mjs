@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { clickCanvas, expectCanvasIs, openPage, root, settled, startBrowser, typeInBursts,
+import { clickCanvas, expectCanvasIs, firePaste, makePaste, openPage, root, settled, startBrowser, typeInBursts,
          watchedPage, needs } from './harness.mjs';
 
 let session;
@@ -198,17 +198,13 @@ describe('no paste or link freezes the page', () => {
     const page = await watchedPage(session, '#d=');
     await settled(page);
     await longestGap(page);
-    const editor = '::-p-aria([name="Descriptor"][role="textbox"])';
-    await page.focus(editor);
-    // The clipboard's 3 MB made first: making it is the test's work, not the page's.
-    await page.evaluate(() => {
-      window.pasted = new DataTransfer();
-      window.pasted.setData('text/plain', 'P 1 1\n'.repeat(500000));
-    });
+    // The editor found by name and the clipboard's 3 MB made first: that
+    // is the driver's and the test's work, not the page's.
+    const editor = await page.$('::-p-aria([name="Descriptor"][role="textbox"])');
+    await editor.focus();
+    await makePaste(page, 'P 1 1\n', 500000);
     await longestGap(page);
-    await page.$eval(editor, (area) => {
-      area.dispatchEvent(new ClipboardEvent('paste', { clipboardData: window.pasted, bubbles: true, cancelable: true }));
-    });
+    await firePaste(editor);
     await settled(page, 60000);
     const pasted = await longestGap(page);
     console.log(`a 3 MB paste: the longest gap of the page's thread was ${pasted} ms`);
@@ -216,7 +212,8 @@ describe('no paste or link freezes the page', () => {
     assert.ok((await editorText(page)).length <= 64 * 1024);
     assert.match(await statusText(page), /2\.9 MB: the editor shows its start, read only; it is replayed and checked whole/);
     await expectCanvasIs(page, 'P 1 1\n');
-    await page.focus(editor);
+    await longestGap(page);
+    await editor.focus();
     await control(['Control'], 'a')(page);
     await page.keyboard.press('Delete');
     await page.keyboard.type('L 0 0 40 20\n');

@@ -2,7 +2,7 @@
 // is on the timeline, and its reason is there when asked.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixel, clickCanvas, openPage, settled, startBrowser, watchedPage as watched, needs } from './harness.mjs';
+import { canvasPixel, clickCanvas, firePaste, makePaste, openPage, settled, startBrowser, watchedPage as watched, needs, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -22,6 +22,8 @@ async function longestGapSince(page) {
   });
 }
 
+const assertAnswered = (gap, what) => assert.ok(gap < FROZEN_MS, `${what} for ${gap} ms`);
+
 const plotCount = (page) => page.$eval('#plot-count', (output) => output.textContent);
 const reasonText = (page) => page.$eval('::-p-aria(Reason)', (section) => section.innerText);
 
@@ -29,38 +31,43 @@ describe('a canvas of 4096 by 4096', () => {
   test('a link with a fill, a click, stepping and the slider never freeze the page', { skip: needs('preload') }, async () => {
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
     await settled(page, 120000);
-    assert.ok(await longestGapSince(page) < FROZEN_MS, 'opening the link froze the page');
+    assertAnswered(await longestGapSince(page), 'opening the link froze the page');
     // Every plot of the fill is on the timeline: 2048 x 2048 grid pixels.
     assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
     assert.deepEqual(await canvasPixel(page, 4095, 4095), [0, 0, 0, 255]);
+    // The controls found by name first: that is the driver's work, not the page's.
+    const [stepBack, toStart, slider, canvas] = await Promise.all(
+      ['Step back', 'To start', '[name="Plot"][role="slider"]', 'Canvas'].map((name) => page.$(`::-p-aria(${name})`)));
+    await longestGapSince(page);
 
-    await page.click('::-p-aria(Step back)');
+    await stepBack.click();
     await settled(page, 120000);
-    assert.ok(await longestGapSince(page) < FROZEN_MS, 'a step back froze the page');
+    assertAnswered(await longestGapSince(page), 'a step back froze the page');
     assert.equal(await plotCount(page), 'plot 4194303 of 4194304');
     const reason = await reasonText(page);
     for (const expected of ['4194303 of 4194304', 'line 1, column 1: F 1 1', 'Fill', 'Run grows'])
       assert.ok(reason.includes(expected), `${expected} not in:\n${reason}`);
 
     // The slider dragged from the start to the end, as a hand drags it.
-    await page.click('::-p-aria(To start)');
+    await longestGapSince(page);
+    await toStart.click();
     for (const share of [0.1, 0.3, 0.5, 0.7, 0.9, 1]) {
-      await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider, share) => {
+      await slider.evaluate((slider, share) => {
         slider.value = String(Math.round(Number(slider.max) * share));
         slider.dispatchEvent(new Event('input'));
       }, share);
       await new Promise((resolve) => setTimeout(resolve, 30));
     }
     await settled(page, 120000);
-    assert.ok(await longestGapSince(page) < FROZEN_MS, 'the slider froze the page');
+    assertAnswered(await longestGapSince(page), 'the slider froze the page');
     assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
 
     // A click: another fill of the whole canvas, in red.
-    await page.focus('::-p-aria(Canvas)');
+    await canvas.focus();
     await page.keyboard.press('2');
     await clickCanvas(page, 10, 10);
     await settled(page, 120000);
-    assert.ok(await longestGapSince(page) < FROZEN_MS, 'a click froze the page');
+    assertAnswered(await longestGapSince(page), 'a click froze the page');
     assert.deepEqual(await canvasPixel(page, 4095, 0), [255, 0, 0, 255]);
 
     // Pointing at a filled pixel names its plot.
@@ -79,18 +86,20 @@ describe('a canvas of 4096 by 4096', () => {
   test('Stop during a long action gives a fresh program within seconds', { skip: needs('preload') }, async () => {
     const slow = Array.from({ length: 12 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent(slow)}`);
-    await page.waitForSelector('::-p-aria(Stop):not([disabled])', { timeout: 30000 });
+    const stop = await whenEnabled(page, 'Stop');
+    const canvas = await page.$('::-p-aria(Canvas)');
+    await longestGapSince(page);
     const stopped = Date.now();
-    await page.click('::-p-aria(Stop)');
+    await stop.click();
     await settled(page, 30000);
     const took = Date.now() - stopped;
     assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
     console.log(`a fresh program after Stop in ${took} ms`);
-    await page.focus('::-p-aria(Canvas)');
+    await canvas.focus();
     await clickCanvas(page, 20, 20);
     await settled(page);
     assert.deepEqual(await canvasPixel(page, 20, 20), [0, 0, 0, 255]);
-    assert.ok(await longestGapSince(page) < FROZEN_MS, 'Stop froze the page');
+    assertAnswered(await longestGapSince(page), 'Stop froze the page');
     await page.close();
   });
 });
@@ -109,11 +118,8 @@ describe('a large descriptor costs once', () => {
     const text = 'P 1 1\n'.repeat(300000);  // 1.8 MB
     await page.goto(`${session.base}index.html#d=`);
     await settled(page);
-    await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (editor, value) => {
-      const data = new DataTransfer();  // pasted, as a person would
-      data.setData('text/plain', value);
-      editor.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    }, text);
+    await makePaste(page, text);  // pasted, as a person would
+    await firePaste(await page.$('::-p-aria([name="Descriptor"][role="textbox"])'));
     await settled(page, 60000);
     const carrying = await page.evaluate(() => window.sent.filter((m) => m.descriptor && m.size > 1000000).length);
     assert.equal(carrying, 1);  // sent once

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { canvasAgainst, canvasPixel, canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste,
-         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, engine } from './harness.mjs';
+         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, engine, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -182,7 +182,7 @@ describe('hostile input', () => {
   test('Stop ends a long run and a fresh program takes over', async () => {
     const slow = Array.from({ length: 40 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent(slow)}`, false);
-    await page.waitForSelector('::-p-aria(Stop):not([disabled])', { timeout: 10000 });
+    await whenEnabled(page, 'Stop', 10000);
     await page.click('::-p-aria(Stop)');
     await settled(page);
     assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
@@ -221,7 +221,7 @@ test('with the delay on, plots appear at the window\'s pace and To end shows the
   await expectCanvasIs(page, 'L 0 0 199 0');
   await clickCanvas(page, 0, 400);
   await clickCanvas(page, 599, 400);  // 300 plots
-  await page.waitForSelector('::-p-aria(Pause):not([disabled])');
+  await whenEnabled(page, 'Pause');
   const partial = (await canvasPixel(page, 598, 400))[0];
   assert.equal(partial, 255);  // the line's end is not shown yet
   await page.click('::-p-aria(To end)');

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { canvasPixels, clickCanvas, expectCanvasIs, openPage, paste, scratch, settled, startBrowser, touchDrag,
-         typeInBursts, needs } from './harness.mjs';
+         typeInBursts, needs, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -383,7 +383,7 @@ describe('controls that do what they say', () => {
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
     await clickCanvas(page, 300, 200);  // 76,800 plots: over six minutes at the window's pace
-    await page.waitForSelector('::-p-aria(Pause):not([disabled])');
+    await whenEnabled(page, 'Pause');
     assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), false);
     await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
     await settled(page, 5000);
@@ -399,7 +399,7 @@ describe('controls that do what they say', () => {
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
     await clickCanvas(page, 300, 200);
-    await page.waitForSelector('::-p-aria(Pause):not([disabled])');  // computed, now played
+    await whenEnabled(page, 'Pause');  // computed, now played
     await page.click('::-p-aria(Stop)');
     await settled(page, 5000);
     await expectCanvasIs(page, 'F 150 139');

@@ -121,7 +121,8 @@ class Page {
   }
   // fn run in the page with args; what it returns, promises awaited.
   evaluate(fn, ...args) {
-    return this.run('POST', '/execute/sync', { script: `return (${source(fn)}).apply(null, arguments);`, args });
+    return this.run('POST', '/execute/sync', { script: `return (${source(fn)}).apply(null, arguments);`,
+                                               args: args.map((a) => (a instanceof Handle ? a.ref : a)) });
   }
   // fn run on the element(s) selector names.
   async $eval(selector, fn, ...args) {
@@ -140,10 +141,9 @@ class Page {
     });
   }
   async $(selector) {
-    const found = await this.run('POST', '/execute/sync', {
-      script: `const find = ${FIND.toString()}; return find(arguments[0], false) !== null;`, args: [selector] });
-    if (!found) return null;
-    return { click: () => this.click(selector), type: (text) => this.type(selector, text) };
+    const ref = await this.run('POST', '/execute/sync', {
+      script: `const find = ${FIND.toString()}; return find(arguments[0], false);`, args: [selector] });
+    return ref ? new Handle(this, ref) : null;
   }
   async waitForFunction(fn, { polling = 100, timeout = 30000 } = {}, ...args) {
     const until = Date.now() + timeout;
@@ -154,23 +154,12 @@ class Page {
       await pause(typeof polling === 'number' ? polling : 100);
     }
   }
-  waitForSelector(selector, options = {}) {
-    return this.waitForFunction(`(${FIND.toString()})(${JSON.stringify(selector)}, false)`, options);
+  async waitForSelector(selector, options = {}) {
+    return new Handle(this, await this.waitForFunction(`(${FIND.toString()})(${JSON.stringify(selector)}, false)`, options));
   }
-  // A click where a person's mouse would give it: the element's middle.
-  async click(selector) {
-    const at = await this.$eval(selector, (e) => {
-      e.scrollIntoView({ block: 'center', inline: 'center' });
-      const r = e.getBoundingClientRect();
-      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    });
-    await this.mouse.click(at.x, at.y);
-  }
-  focus(selector) { return this.$eval(selector, (e) => e.focus()); }
-  async type(selector, text, options) {
-    await this.focus(selector);
-    await this.keyboard.type(text, options);
-  }
+  async click(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).click(); }
+  async focus(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).focus(); }
+  async type(selector, text, options) { return (await this.waitForSelector(selector, { timeout: 5000 })).type(text, options); }
   select(selector, value) {
     return this.$eval(selector, (e, v) => {
       e.value = v;
@@ -202,6 +191,26 @@ class Page {
     this.session.current = null;
     await this.session.use(this.session.home);
     if (this.context) this.context.pages.delete(this);
+  }
+}
+
+// An element found once, used again without finding it again.
+class Handle {
+  constructor(page, ref) { Object.assign(this, { page, ref }); }
+  evaluate(fn, ...args) { return this.page.evaluate(fn, this, ...args); }
+  // A click where a person's mouse would give it: the element's middle.
+  async click() {
+    const at = await this.evaluate((e) => {
+      e.scrollIntoView({ block: 'center', inline: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    await this.page.mouse.click(at.x, at.y);
+  }
+  focus() { return this.evaluate((e) => e.focus()); }
+  async type(text, options) {
+    await this.focus();
+    await this.page.keyboard.type(text, options);
   }
 }
 
