@@ -118,7 +118,7 @@ describe('exercises teach one thing each', () => {
   });
 });
 
-test('on a phone: the exercise zoomed for a finger, a tap marks, a second tap answers, feedback in view', { skip: needs('touch') }, async () => {
+test('on a phone: the exercise zoomed for a finger, a tap marks, a second tap answers, feedback in view', { skip: needs('touchscreen') }, async () => {
   const seed = seedOf('shallow line');
   const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
   const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];  // plot 1: the left end

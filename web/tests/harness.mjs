@@ -58,13 +58,16 @@ const ENGINES = {
 // What each engine's driver can do beyond clicks, keys and scripts: a test
 // that needs more is skipped there, saying why.
 const CAN = {
-  chromium: { preload: true, touch: true, downloads: true, workers: true, pdf: true, frames: true, files: true, hover: true },
-  firefox: { preload: true, touch: false, downloads: true, workers: false, pdf: true, frames: true, files: true, hover: true },
-  webkit: { preload: false, touch: false, downloads: false, workers: false, pdf: false, frames: false, files: false,
-            hover: false },
+  chromium: { preload: true, touchscreen: true, touches: true, downloads: true, workers: true, pdf: true, frames: true,
+              files: true, hover: true },
+  firefox: { preload: true, touchscreen: false, touches: true, downloads: true, workers: false, pdf: true, frames: true,
+             files: true, hover: true },
+  webkit: { preload: false, touchscreen: false, touches: false, downloads: false, workers: false, pdf: false, frames: false,
+            files: false, hover: false },
 };
 const WHY = {
-  preload: 'its driver runs no script before the page\'s own', touch: 'its driver has no touch screen',
+  preload: 'its driver runs no script before the page\'s own',
+  touchscreen: 'its driver cannot make the page see a touch screen', touches: 'its driver sends no touch input',
   downloads: 'its driver keeps no downloads', workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
   frames: 'the test reaches into a frame through puppeteer', files: 'its driver opens no file chooser',
   hover: 'its driver sends the page only the first of its pointer moves',
@@ -254,13 +257,9 @@ export async function typeInBursts(page, bursts, pauseMs = 700) {
 
 // A finger drawn along CSS points of the page, as a touch screen reports it.
 export async function touchDrag(page, points) {
-  const client = await page.createCDPSession();
-  const touch = (type, [x, y]) => client.send('Input.dispatchTouchEvent',
-    { type, touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1 }] });
-  await touch('touchStart', points[0]);
-  for (const point of points.slice(1)) await touch('touchMove', point);
-  await touch('touchEnd', points[points.length - 1]);
-  await client.detach();
+  const finger = await page.touchscreen.touchStart(...points[0]);
+  for (const [x, y] of points.slice(1)) await finger.move(x, y);
+  await finger.end();
 }
 
 export async function expectCanvasIs(page, text, options = []) {

@@ -193,21 +193,24 @@ describe('any screen', () => {
     await settled(page);
     return page;
   }
+  // The canvas scrolled to the top of the screen, by whole CSS pixels, and
+  // where it lies once the scroll has settled.
+  const canvasInView = (page) => page.$eval('#canvas', async (c) => {
+    scrollTo({ top: Math.round(scrollY + c.getBoundingClientRect().top), behavior: 'instant' });
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const r = c.getBoundingClientRect();
+    return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.width / c.clientWidth, scrollY };
+  });
 
-  test('on a phone a finger drag lays airbrush discs along it and does not scroll', { skip: needs('touch') }, async () => {
+  test('on a phone a finger drag lays airbrush discs along it and does not scroll', { skip: needs('touches') }, async () => {
     const page = await phone();
     await page.tap('::-p-aria(Airbrush)');
     await settled(page);
-    const box = await page.$eval('#canvas', (c) => {
-      c.scrollIntoView();
-      const r = c.getBoundingClientRect();
-      return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.width / c.clientWidth };
-    });
-    const scrolled = await page.evaluate(() => scrollY);
+    const box = await canvasInView(page);
     const path = Array.from({ length: 8 }, (_, i) => [box.x + 40 + i * 20, box.y + 60 + i * 8]);
     await touchDrag(page, path);
     await settled(page);
-    assert.equal(await page.evaluate(() => scrollY), scrolled, 'the drag scrolled the page');
+    assert.equal(await page.evaluate(() => scrollY), box.scrollY, 'the drag scrolled the page');
     await page.click('::-p-aria(Drawing to descriptor)');
     await settled(page);
     const discs = (await page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value)).split('\n')
@@ -222,17 +225,13 @@ describe('any screen', () => {
     await page.close();
   });
 
-  test('on a phone a tap is a click', { skip: needs('touch') }, async () => {
-    const page = await phone();
-    const box = await page.$eval('#canvas', (c) => {
-      c.scrollIntoView();
-      const r = c.getBoundingClientRect();
-      return { x: r.left + c.clientLeft, y: r.top + c.clientTop, scale: c.width / c.clientWidth };
-    });
-    await page.touchscreen.tap(box.x + 100, box.y + 50);
+  test('on a phone a tap is a click', { skip: needs('touches') }, async () => {
+    const page = await phone('#p=8&d=');
+    const box = await canvasInView(page);
+    // The middle of grid pixel (20, 40): a finger is never that precise.
+    await page.touchscreen.tap(box.x + (20 * 8 + 4) / box.scale, box.y + (479 - (40 * 8 + 4)) / box.scale);
     await settled(page);
-    const x = Math.floor(100 * box.scale), y = Math.floor(50 * box.scale);
-    await expectCanvasIs(page, `P ${Math.floor(x / 2)} ${Math.floor((479 - y) / 2)}`);
+    await expectCanvasIs(page, 'P 20 40', ['--pixel-size=8']);
     await page.close();
   });
 
