@@ -2,8 +2,7 @@
 # Installs what the tests need, builds, and runs every test: the unit and
 # renderer tests (also under AddressSanitizer and UndefinedBehaviorSanitizer),
 # the window tests and the end-to-end tests on a private Xvfb display, the
-# package checks, and the web page's tests in Chromium (scripts/web-test.sh
-# --browser firefox|webkit runs them in the other two engines).
+# package checks, and the web page's tests in Chromium, Firefox and WebKit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
@@ -30,5 +29,15 @@ echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
 echo "== the Debian package, the man pages, the desktop entry and the example pictures"
 scripts/package-check.sh build
-echo "== the web page in headless chromium"
-scripts/web-test.sh --browser chromium
+# Each engine runs even when one before it failed: a run names every engine that fails.
+failed=()
+for browser in chromium firefox webkit; do
+  echo "== the web page in $browser"
+  SECONDS=0
+  scripts/web-test.sh --browser "$browser" || failed+=("$browser")
+  echo "== the web page in $browser: ${SECONDS} s"
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test.sh: the web page's tests failed in: ${failed[*]}" >&2
+  exit 1
+fi

@@ -58,17 +58,17 @@ const ENGINES = {
 // What each engine's driver can do beyond clicks, keys and scripts: a test
 // that needs more is skipped there, saying why.
 const CAN = {
-  chromium: { preload: true, touchscreen: true, touches: true, downloads: true, workers: true, pdf: true, frames: true,
+  chromium: { preload: true, touchscreen: true, touches: true, workers: true, pdf: true, frames: true,
               files: true, hover: true },
-  firefox: { preload: true, touchscreen: false, touches: true, downloads: true, workers: false, pdf: true, frames: true,
+  firefox: { preload: true, touchscreen: false, touches: true, workers: false, pdf: true, frames: true,
              files: true, hover: true },
-  webkit: { preload: false, touchscreen: false, touches: false, downloads: false, workers: false, pdf: false, frames: false,
+  webkit: { preload: false, touchscreen: false, touches: false, workers: false, pdf: false, frames: false,
             files: false, hover: false },
 };
 const WHY = {
   preload: 'its driver runs no script before the page\'s own',
   touchscreen: 'its driver cannot make the page see a touch screen', touches: 'its driver sends no touch input',
-  downloads: 'its driver keeps no downloads', workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
+  workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
   frames: 'the test reaches into a frame through puppeteer', files: 'its driver opens no file chooser',
   hover: 'its driver sends the page only the first of its pointer moves',
 };
@@ -215,6 +215,39 @@ async function canvasBox(page, x, y) {
     const rect = canvas.getBoundingClientRect();
     return { x: rect.left + canvas.clientLeft, y: rect.top + canvas.clientTop };
   }, x, y);
+}
+
+// The file the page saves when save() asks for it, as an address the page
+// can fetch it from. Chromium and Firefox save it into the scratch folder.
+// WebKit's driver keeps no downloads: there the page's link to the file is
+// read instead of followed.
+export async function savedFile(page, name, save) {
+  if (engine === 'webkit') {
+    await page.evaluate(() => {
+      const follow = HTMLAnchorElement.prototype.click;
+      HTMLAnchorElement.prototype.click = function click() {
+        if (!this.download) return follow.call(this);
+        window.savedFile = fetch(this.href).then((response) => response.blob());
+      };
+    });
+    await save();
+    return page.evaluate(async () => URL.createObjectURL(await window.savedFile));
+  }
+  const downloads = path.join(scratch, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  // Firefox saves into the folder its profile names; Chromium is told here.
+  if (engine === 'chromium') {
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                       browserContextId: page.browserContext().id });
+  }
+  await save();
+  const file = path.join(downloads, name);
+  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 100));
+  assert.ok(fs.existsSync(file), `no ${name} was saved`);
+  const kept = `saved-${++pictures}-${name}`;
+  fs.renameSync(file, path.join(scratch, kept));
+  return `scratch/${kept}`;
 }
 
 // What the page puts on the clipboard, kept where the test can read it

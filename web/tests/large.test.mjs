@@ -105,9 +105,10 @@ describe('a canvas of 4096 by 4096', () => {
 });
 
 describe('a large descriptor costs once', () => {
-  test('after it is sent, no action carries the descriptor again', { skip: needs('preload') }, async () => {
-    const page = await session.newPage();
-    await page.evaluateOnNewDocument(() => {
+  test('after it is sent, no action carries the descriptor again', async () => {
+    const page = await openPage(session);
+    // What the page sends its program from now on.
+    await page.evaluate(() => {
       window.sent = [];
       const post = Worker.prototype.postMessage;
       Worker.prototype.postMessage = function (message, ...rest) {
@@ -116,8 +117,6 @@ describe('a large descriptor costs once', () => {
       };
     });
     const text = 'P 1 1\n'.repeat(300000);  // 1.8 MB
-    await page.goto(`${session.base}index.html#d=`);
-    await settled(page);
     await makePaste(page, text);  // pasted, as a person would
     await firePaste(await page.$('::-p-aria([name="Descriptor"][role="textbox"])'));
     await settled(page, 60000);

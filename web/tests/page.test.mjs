@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { canvasAgainst, canvasPixel, canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste,
-         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, engine, whenEnabled } from './harness.mjs';
+         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, savedFile, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -120,28 +120,16 @@ test('a share link opens the same drawing', async () => {
   await page.close();
 });
 
-test('the saved PNG is quorl-render\'s picture', { skip: needs('downloads') }, async () => {
+test('the saved PNG is quorl-render\'s picture', async () => {
   const page = await openPage(session);
-  const downloads = path.join(scratch, 'downloads');
-  fs.mkdirSync(downloads, { recursive: true });
-  // Firefox saves into the folder its profile names; Chromium is told here.
-  if (engine === 'chromium') {
-    const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
-                                                       browserContextId: page.browserContext().id });
-  }
   const house = fs.readFileSync(path.join(root, 'examples', 'house.desc'), 'utf8');
   await page.select('::-p-aria([name="Example"][role="combobox"])', 'house.desc');
   await settled(page);
-  await page.click('::-p-aria(Save PNG)');
-  const saved = path.join(downloads, 'quorl.png');
-  for (let i = 0; i < 100 && !fs.existsSync(saved); ++i) await new Promise((r) => setTimeout(r, 100));
-  assert.ok(fs.existsSync(saved), 'no PNG was saved');
-  fs.copyFileSync(saved, path.join(scratch, 'saved.png'));
+  const saved = await savedFile(page, 'quorl.png', () => page.click('::-p-aria(Save PNG)'));
   await paste(page, '');  // the canvas blank: the comparison below is with the file, not the canvas
   await page.select('::-p-aria([name="Example"][role="combobox"])', 'house.desc');
   await settled(page);
-  const againstSaved = await canvasAgainst(page, 'scratch/saved.png');
+  const againstSaved = await canvasAgainst(page, saved);
   assert.equal(againstSaved.count, 0, againstSaved.first);
   await expectCanvasIs(page, house);
   await page.close();
