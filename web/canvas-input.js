@@ -86,6 +86,12 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
   area.addEventListener('pointerup', release);
   area.addEventListener('pointercancel', release);
   area.addEventListener('pointerleave', (event) => { if (event.pointerType !== 'touch') hovered(null); });
+  // WebKit ends a captured press by leaving the area and coming over the
+  // canvas again, the pointer unmoved: coming over names the pixel again.
+  area.addEventListener('pointerover', (event) => {
+    if (event.pointerType === 'touch' || event.pointerId === pressed || !onCanvas(event)) return;
+    hovered(gridAt(windowPosition(event)));
+  });
 
   // ---- The keyboard cursor ----
 

@@ -58,19 +58,14 @@ const ENGINES = {
 // What each engine's driver can do beyond clicks, keys and scripts: a test
 // that needs more is skipped there, saying why.
 const CAN = {
-  chromium: { preload: true, touchscreen: true, touches: true, workers: true, pdf: true, frames: true,
-              files: true, hover: true },
-  firefox: { preload: true, touchscreen: false, touches: true, workers: false, pdf: true, frames: true,
-             files: true, hover: true },
-  webkit: { preload: false, touchscreen: false, touches: false, workers: false, pdf: false, frames: false,
-            files: false, hover: false },
+  chromium: { preload: true, touchscreen: true, touches: true, workers: true, pdf: true },
+  firefox: { preload: true, touchscreen: false, touches: true, workers: false, pdf: true },
+  webkit: { preload: false, touchscreen: false, touches: false, workers: false, pdf: false },
 };
 const WHY = {
   preload: 'its driver runs no script before the page\'s own',
   touchscreen: 'its driver cannot make the page see a touch screen', touches: 'its driver sends no touch input',
   workers: 'its driver reaches no worker', pdf: 'its driver prints no PDF',
-  frames: 'the test reaches into a frame through puppeteer', files: 'its driver opens no file chooser',
-  hover: 'its driver sends the page only the first of its pointer moves',
 };
 // The skip for a test that needs these: false where this engine can.
 export function needs(...what) {
@@ -122,13 +117,15 @@ export async function openPage(session, fragment = '#d=', wait = true) {
   return page;
 }
 
-// The page, watched from its first script on: a 50 ms heartbeat on its main
-// thread, whose longest gap (window.longestGap) says how long the page did
-// not answer. Not waited for.
+// The page, watched by a 50 ms heartbeat on its main thread, whose longest
+// gap (window.longestGap) says how long the page did not answer: from its
+// first script on (page.watchedFromLoad) where the driver can run a script
+// before the page's own, from its load elsewhere. Not waited for beyond
+// what the driver waits for.
 export async function watchedPage(session, fragment) {
   const page = await session.newPage();
   await page.setViewport({ width: 1400, height: 1000 });
-  await page.evaluateOnNewDocument(() => {
+  const heartbeat = () => {
     window.longestGap = 0;
     let last = performance.now();
     setInterval(() => {
@@ -136,8 +133,11 @@ export async function watchedPage(session, fragment) {
       window.longestGap = Math.max(window.longestGap, now - last);
       last = now;
     }, 50);
-  });
+  };
+  page.watchedFromLoad = !needs('preload');
+  if (page.watchedFromLoad) await page.evaluateOnNewDocument(heartbeat);
   await page.goto(`${session.base}index.html${fragment}`);
+  if (!page.watchedFromLoad) await page.evaluate(heartbeat);
   return page;
 }
 

@@ -194,7 +194,7 @@ describe('no paste or link freezes the page', () => {
     });
   }
 
-  test('a 3 MB paste, then select all, delete and a small descriptor', { skip: needs('preload') }, async () => {
+  test('a 3 MB paste, then select all, delete and a small descriptor', async () => {
     const page = await watchedPage(session, '#d=');
     await settled(page);
     await longestGap(page);

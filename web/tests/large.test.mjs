@@ -2,15 +2,18 @@
 // is on the timeline, and its reason is there when asked.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixel, clickCanvas, firePaste, makePaste, openPage, settled, startBrowser, watchedPage as watched, needs, whenEnabled } from './harness.mjs';
+import { canvasPixel, clickCanvas, engine, firePaste, makePaste, needs, openPage, settled, startBrowser,
+         watchedPage as watched, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
 // A bound on the page's main thread generous for a loaded CI machine: a
-// person notices a frozen page long before.
-const FROZEN_MS = 500;
+// person notices a frozen page long before. WebKit paints a worker's canvas
+// on the page's thread, whole, at each change: at 4096x4096 that alone
+// holds it 0.3 to 1 s here, with or without a layer of its own.
+const FROZEN_MS = engine === 'webkit' ? 2000 : 500;
 
 const watchedPage = (fragment) => watched(session, fragment);
 
@@ -28,10 +31,11 @@ const plotCount = (page) => page.$eval('#plot-count', (output) => output.textCon
 const reasonText = (page) => page.$eval('::-p-aria(Reason)', (section) => section.innerText);
 
 describe('a canvas of 4096 by 4096', () => {
-  test('a link with a fill, a click, stepping and the slider never freeze the page', { skip: needs('preload') }, async () => {
+  test('a link with a fill, a click, stepping and the slider never freeze the page', async () => {
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
     await settled(page, 120000);
-    assertAnswered(await longestGapSince(page), 'opening the link froze the page');
+    const opening = await longestGapSince(page);
+    if (page.watchedFromLoad) assertAnswered(opening, 'opening the link froze the page');
     // Every plot of the fill is on the timeline: 2048 x 2048 grid pixels.
     assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
     assert.deepEqual(await canvasPixel(page, 4095, 4095), [0, 0, 0, 255]);
@@ -83,23 +87,25 @@ describe('a canvas of 4096 by 4096', () => {
     await page.close();
   });
 
-  test('Stop during a long action gives a fresh program within seconds', { skip: needs('preload') }, async () => {
+  test('Stop during a long action gives a fresh program within seconds', async () => {
     const slow = Array.from({ length: 12 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent(slow)}`);
     const stop = await whenEnabled(page, 'Stop');
-    const canvas = await page.$('::-p-aria(Canvas)');
     await longestGapSince(page);
     const stopped = Date.now();
     await stop.click();
     await settled(page, 30000);
     const took = Date.now() - stopped;
+    assertAnswered(await longestGapSince(page), 'Stop froze the page');
     assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
     console.log(`a fresh program after Stop in ${took} ms`);
-    await canvas.focus();
+    // The fresh program's canvas, a new element, found by name before it is clicked.
+    await page.focus('::-p-aria(Canvas)');
+    await longestGapSince(page);
     await clickCanvas(page, 20, 20);
     await settled(page);
+    assertAnswered(await longestGapSince(page), 'a click after Stop froze the page');
     assert.deepEqual(await canvasPixel(page, 20, 20), [0, 0, 0, 255]);
-    assertAnswered(await longestGapSince(page), 'Stop froze the page');
     await page.close();
   });
 });

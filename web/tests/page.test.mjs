@@ -149,7 +149,7 @@ describe('hostile input', () => {
     await page.close();
   });
 
-  test('megabytes of junk, opened from disk, show a thousand findings and say how many more', { skip: needs('files') }, async () => {
+  test('megabytes of junk, opened from disk, show a thousand findings and say how many more', async () => {
     const page = await openPage(session);
     const junk = path.join(scratch, 'junk.desc');
     fs.writeFileSync(junk, 'x\n'.repeat(1000000) + 'C 10 10 2147483647\n');
@@ -182,7 +182,7 @@ describe('hostile input', () => {
     await page.close();
   });
 
-  test('a file that is not text is refused with a message', { skip: needs('files') }, async () => {
+  test('a file that is not text is refused with a message', async () => {
     const page = await openPage(session);
     const binary = path.join(scratch, 'picture.desc');
     fs.writeFileSync(binary, Buffer.from([0x89, 0x50, 0x4e, 0x47, 0, 0, 0, 13]));

@@ -133,7 +133,7 @@ describe('share what you see', () => {
     await page.close();
   });
 
-  test('a link longer than browsers open is not made, and the page says why', { skip: needs('files') }, async () => {
+  test('a link longer than browsers open is not made, and the page says why', async () => {
     // Random numbers barely compress: 400,000 points make a link of about 3 MB.
     let seed = 1;
     const random = () => {  // xorshift32
@@ -171,7 +171,7 @@ describe('the same text, the same picture', () => {
       await expectCanvasIs(page, text);
       await page.close();
     });
-    test(`${name}, in an opened file, draws what quorl-render draws`, { skip: needs('files') }, async () => {
+    test(`${name}, in an opened file, draws what quorl-render draws`, async () => {
       const file = path.join(scratch, 'odd.desc');
       fs.writeFileSync(file, text);
       const page = await openPage(session);
@@ -406,7 +406,7 @@ describe('controls that do what they say', () => {
     await page.close();
   });
 
-  test('the hover line is right the moment an action ends', { skip: needs('hover') }, async () => {
+  test('the hover line is right the moment an action ends', async () => {
     const page = await openPage(session);
     await page.focus('::-p-aria(Canvas)');
     await clickCanvas(page, 21, 21);  // the mouse stays where it clicked

@@ -128,7 +128,7 @@ describe('the exercise builder', () => {
   });
 });
 
-test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', { skip: needs('frames') }, async () => {
+test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', async () => {
   const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'shallow line') return s; })();
   const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
   const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];

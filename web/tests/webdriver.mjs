@@ -77,9 +77,23 @@ class Driver {
 // last window would end it); pages are the windows opened after it.
 class Session {
   constructor(driver, id) {
-    Object.assign(this, { driver, id, current: null });
+    Object.assign(this, { driver, id, current: null, queue: Promise.resolve() });
   }
   call(method, path, body) { return this.driver.call(method, `/session/${this.id}${path}`, body); }
+  // A page's command, after every command asked before it: the driver
+  // serves one window at a time, and a hook set before a click must be
+  // there when the click comes.
+  run(handle, method, path, body) {
+    return this.inTurn(async () => {
+      await this.use(handle);
+      return this.call(method, path, body);
+    });
+  }
+  inTurn(work) {
+    const done = this.queue.then(work);
+    this.queue = done.catch(() => {});
+    return done;
+  }
   async use(handle) {
     if (this.current !== handle) await this.call('POST', '/window', { handle });
     this.current = handle;
@@ -111,10 +125,7 @@ class Page {
                                      { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]),
     };
   }
-  async run(method, path, body) {
-    await this.session.use(this.handle);
-    return this.session.call(method, path, body);
-  }
+  run(method, path, body) { return this.session.run(this.handle, method, path, body); }
   keys(actions) { return this.run('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] }); }
   pointer(actions) {
     return this.run('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
@@ -167,6 +178,21 @@ class Page {
       e.dispatchEvent(new Event('change', { bubbles: true }));
     }, value);
   }
+  // The next file chooser the page opens, as puppeteer gives it: the page's
+  // click on its file field opens no dialog, and the field is given the
+  // files by their paths, as WebDriver gives files.
+  async waitForFileChooser() {
+    await this.evaluate(() => {
+      window.chosen = null;
+      const open = HTMLInputElement.prototype.click;
+      HTMLInputElement.prototype.click = function click() {
+        if (this.type === 'file') window.chosen = this;
+        else open.call(this);
+      };
+    });
+    const field = await this.waitForFunction(() => window.chosen);
+    return { accept: (files) => this.run('POST', `/element/${field[ELEMENT]}/value`, { text: files.join('\n') }) };
+  }
   async goto(url) {
     await this.run('POST', '/url', { url });
   }
@@ -187,9 +213,13 @@ class Page {
   on() {}
   // Back to the first window after: WebDriver answers nothing without one.
   async close() {
-    await this.run('DELETE', '/window');
-    this.session.current = null;
-    await this.session.use(this.session.home);
+    const session = this.session;
+    await session.inTurn(async () => {
+      await session.use(this.handle);
+      await session.call('DELETE', '/window');
+      session.current = null;
+      await session.use(session.home);
+    });
     if (this.context) this.context.pages.delete(this);
   }
 }
@@ -208,6 +238,22 @@ class Handle {
     await this.page.mouse.click(at.x, at.y);
   }
   focus() { return this.evaluate((e) => e.focus()); }
+  // The page inside a frame element, as puppeteer's frame: the same
+  // commands, each asked with the driver switched into the frame.
+  async contentFrame() {
+    const { page, ref } = this, { session } = page;
+    const frame = Object.create(page);
+    frame.run = (method, path, body) => session.inTurn(async () => {
+      await session.use(page.handle);
+      await session.call('POST', '/frame', { id: ref });
+      try {
+        return await session.call(method, path, body);
+      } finally {
+        await session.call('POST', '/frame', { id: null });
+      }
+    });
+    return frame;
+  }
   async type(text, options) {
     await this.focus();
     await this.page.keyboard.type(text, options);
@@ -217,7 +263,7 @@ class Handle {
 class Context {
   constructor(session, emptied) { Object.assign(this, { session, emptied, pages: new Set(), fresh: true }); }
   async newPage() {
-    const { handle } = await this.session.call('POST', '/window/new', { type: 'window' });
+    const { handle } = await this.session.inTurn(() => this.session.call('POST', '/window/new', { type: 'window' }));
     const page = new Page(this.session, handle);
     page.context = this;
     this.pages.add(page);
