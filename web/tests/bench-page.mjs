@@ -1,20 +1,24 @@
-// What the page costs, measured in Debian's headless chromium (not a test):
-//   node tests/bench-page.mjs [SIDE...]     (default: 640x480, then 4096 and 16384 squares)
+// What the page costs, measured in a browser engine (not a test):
+//   [QUORL_BROWSER=chromium|firefox|webkit] node tests/bench-page.mjs [SIDE...]
+// (chromium by default; 640x480, then 4096 and 16384 squares by default).
 // For each canvas: a whole-canvas fill opened from a link, the worker's time
 // for it, the time to the reason of its last plot (the action run again),
 // a step back, the longest the page's main thread did not answer, and the
-// memory of all of chromium's processes.
+// memory of all of the engine's processes.
 import fs from 'node:fs';
-import { openPage, settled, startBrowser, watchedPage } from './harness.mjs';
+import { engine, openPage, settled, startBrowser, watchedPage } from './harness.mjs';
 
 const sides = process.argv.slice(2).map(Number);
 
-// Resident memory of every chromium process, in MB.
-function chromiumMemory() {
+// What the command lines of an engine's processes hold.
+const PROCESSES = { chromium: '/chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-4.1' };
+
+// Resident memory of every process of the engine, in MB.
+function engineMemory() {
   let total = 0;
   for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
     try {
-      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('chromium')) continue;
+      if (!fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes(PROCESSES[engine])) continue;
       const rss = fs.readFileSync(`/proc/${pid}/status`, 'utf8').match(/VmRSS:\s+(\d+)/);
       if (rss) total += Number(rss[1]) / 1024;
     } catch { /* gone meanwhile */ }
@@ -28,7 +32,7 @@ async function measure(session, width, height) {
   await settled(page, 600000);
   const open = Date.now() - opened;
   const work = await page.evaluate(() => Number(document.documentElement.dataset.workMilliseconds));
-  const memory = chromiumMemory();
+  const memory = engineMemory();
   const stepped = Date.now();
   await page.click('::-p-aria(Step back)');
   await settled(page, 600000);
@@ -72,7 +76,7 @@ try {
   for (const [width, height] of sides.length ? sides.map((s) => [s, s]) : [[640, 480], [4096, 4096], [16384, 16384]]) {
     const m = await measure(session, width, height);
     console.log(`${m.width}x${m.height}: ${m.plots}; opened in ${m.open} ms (worker ${m.work.toFixed(0)} ms); ` +
-                `step back with its reason ${m.step} ms; longest main-thread gap ${m.gap} ms; chromium ${m.memory} MB`);
+                `step back with its reason ${m.step} ms; longest main-thread gap ${m.gap} ms; ${engine} ${m.memory} MB`);
   }
 } finally {
   await session.close();

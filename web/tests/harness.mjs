@@ -262,11 +262,10 @@ export function keepClipboard(page) {
   });
 }
 
-// A control found by its name once, then watched until it can be used; its
-// handle. Finding by name costs some drivers a quarter of a second or more
-// each time, while a playback goes on.
-export async function whenEnabled(page, name, timeout = 30000) {
-  const control = await page.waitForSelector(`::-p-aria(${name})`, { timeout });
+// A control, found before (its handle), once it can be used. Find it by
+// name before the action that enables it: finding by name costs some
+// drivers a quarter of a second or more, while a playback goes on.
+export async function whenEnabled(page, control, timeout = 30000) {
   await page.waitForFunction((c) => !c.disabled, { polling: 20, timeout }, control);
   return control;
 }

@@ -90,7 +90,7 @@ describe('a canvas of 4096 by 4096', () => {
   test('Stop during a long action gives a fresh program within seconds', async () => {
     const slow = Array.from({ length: 12 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await watchedPage(`#w=4096&h=4096&p=2&d=${encodeURIComponent(slow)}`);
-    const stop = await whenEnabled(page, 'Stop');
+    const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'));
     await longestGapSince(page);
     const stopped = Date.now();
     await stop.click();

@@ -170,8 +170,8 @@ describe('hostile input', () => {
   test('Stop ends a long run and a fresh program takes over', async () => {
     const slow = Array.from({ length: 40 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
     const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent(slow)}`, false);
-    await whenEnabled(page, 'Stop', 10000);
-    await page.click('::-p-aria(Stop)');
+    const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'), 10000);
+    await stop.click();
     await settled(page);
     assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
     await page.focus('::-p-aria(Canvas)');
@@ -207,9 +207,10 @@ test('with the delay on, plots appear at the window\'s pace and To end shows the
   const took = Date.now() - started;
   assert.ok(took >= 950, `200 plots shown in ${took} ms`);
   await expectCanvasIs(page, 'L 0 0 199 0');
+  const pause = await page.$('::-p-aria(Pause)');
   await clickCanvas(page, 0, 400);
   await clickCanvas(page, 599, 400);  // 300 plots
-  await whenEnabled(page, 'Pause');
+  await whenEnabled(page, pause);
   const partial = (await canvasPixel(page, 598, 400))[0];
   assert.equal(partial, 255);  // the line's end is not shown yet
   await page.click('::-p-aria(To end)');

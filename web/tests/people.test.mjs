@@ -381,8 +381,9 @@ describe('controls that do what they say', () => {
     await settled(page);
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
+    const pause = await page.$('::-p-aria(Pause)');
     await clickCanvas(page, 300, 200);  // 76,800 plots: over six minutes at the window's pace
-    await whenEnabled(page, 'Pause');
+    await whenEnabled(page, pause);
     assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), false);
     await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
     await settled(page, 5000);
@@ -397,8 +398,9 @@ describe('controls that do what they say', () => {
     await settled(page);
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('f');
+    const pause = await page.$('::-p-aria(Pause)');
     await clickCanvas(page, 300, 200);
-    await whenEnabled(page, 'Pause');  // computed, now played
+    await whenEnabled(page, pause);  // computed, now played
     await page.click('::-p-aria(Stop)');
     await settled(page, 5000);
     await expectCanvasIs(page, 'F 150 139');
