@@ -171,12 +171,12 @@ class Page {
   async click(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).click(); }
   async focus(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).focus(); }
   async type(selector, text, options) { return (await this.waitForSelector(selector, { timeout: 5000 })).type(text, options); }
-  select(selector, value) {
-    return this.$eval(selector, (e, v) => {
-      e.value = v;
-      e.dispatchEvent(new Event('input', { bubbles: true }));
-      e.dispatchEvent(new Event('change', { bubbles: true }));
-    }, value);
+  // An option chosen as a person chooses it: WebDriver clicks the option
+  // itself, with no menu opened.
+  async select(selector, value) {
+    const option = await this.$eval(selector, (e, v) => [...e.options].find((o) => o.value === v) || null, value);
+    if (!option) throw new Error(`no option ${value} in ${selector}`);
+    await this.run('POST', `/element/${option[ELEMENT]}/click`, {});
   }
   // The next file chooser the page opens, as puppeteer gives it: the page's
   // click on its file field opens no dialog, and the field is given the
