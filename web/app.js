@@ -333,6 +333,10 @@ async function check(pixelSize = state.pixelSize) {
 // when it changed.
 function replayEditor(note = '') {
   const text = editor.text();
+  // The example chooser names an example only while the editor holds it,
+  // so that choosing it again puts it in again.
+  const example = $('example').value;
+  if (example && text !== examples[example]) showExample('');
   const message = { type: 'start', width: layout.size.width, height: layout.size.height, pixelSize: state.pixelSize,
                     delay: state.delay, note };
   if (text !== sentText) message.descriptor = text;
@@ -366,7 +370,7 @@ async function startExercise(seed) {
   learning.predict.on = true;
   if (!(await putIn(ex.text, note))) return;
   shownExercise = ex;
-  exampleControl.value = '';
+  showExample('');
   await askExerciseFromItsPoint(ex);
   layout.canvas.scrollIntoView({ block: 'nearest' });
 }
@@ -379,11 +383,27 @@ async function askExerciseFromItsPoint(ex) {
   if (answer.rows.length) learning.beginAsking(answer.rows[0].i);
 }
 
-const exampleControl = $('example');
-for (const name of Object.keys(examples).sort()) exampleControl.append(new Option(name, name));
-exampleControl.addEventListener('change', () => {
-  if (exampleControl.value) putIn(examples[exampleControl.value]);
+for (const name of Object.keys(examples).sort()) $('example').append(new Option(name, name));
+// Heard on the document: the chooser is made afresh (showExample).
+document.addEventListener('change', (event) => {
+  if (event.target.id === 'example' && event.target.value) putIn(examples[event.target.value]);
 });
+
+// The example chooser shows name ('' for none). One a script clears is made
+// afresh: WebKit fires no change when the option it had is chosen again
+// after that, so the example would not be put in again.
+function showExample(name) {
+  const chooser = $('example');
+  if (name || !chooser.value) {
+    chooser.value = name;
+    return;
+  }
+  const fresh = chooser.cloneNode(true);
+  fresh.value = '';
+  const focused = document.activeElement === chooser;
+  chooser.replaceWith(fresh);
+  if (focused) fresh.focus();
+}
 
 async function openFile(file) {
   const text = await readDescriptorFile(file);
@@ -475,14 +495,14 @@ let storageNote = '';
 async function resumeKept(notes, work = keeping.resumable) {
   freshProgram();
   starting = false;
-  exampleControl.value = '';
+  showExample('');
   const afresh = document.createElement('button');
   afresh.type = 'button';
   afresh.textContent = 'Start afresh';
   afresh.addEventListener('click', async () => {
     $('try').textContent = TRY_FIRST;
     layout.canvas.focus({ preventScroll: true });
-    if (await putIn(examples[FIRST_EXAMPLE] || '')) exampleControl.value = FIRST_EXAMPLE;
+    if (await putIn(examples[FIRST_EXAMPLE] || '')) showExample(FIRST_EXAMPLE);
   });
   $('try').replaceChildren(RESUMED, afresh);
   await resume(work, { undoable: false, note: notes.join(' ') });
@@ -542,7 +562,7 @@ async function start({ over = false } = {}) {
   state.pixelSize = link.pixelSize;
   pixelSizeControl.value = String(link.pixelSize);
   layout.setSize(link.width, link.height);
-  exampleControl.value = first ? FIRST_EXAMPLE : '';
+  showExample(first ? FIRST_EXAMPLE : '');
   $('try').textContent = first ? TRY_FIRST : link.text ? TRY_LINK : '';
   freshProgram();
   editor.load(link.text, { undoable: over });

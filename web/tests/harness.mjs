@@ -217,34 +217,45 @@ async function canvasBox(page, x, y) {
   }, x, y);
 }
 
-// The file the page saves when save() asks for it, as an address the page
-// can fetch it from. Chromium and Firefox save it into the scratch folder.
-// WebKit's driver keeps no downloads: there the page's link to the file is
-// read instead of followed.
+// The file the page saves when save() asks for it, as an address in the
+// scratch folder the page can fetch. Chromium and Firefox save it there.
+// WebKit's driver keeps no downloads: there the file the page's link holds
+// is read instead of followed, and written there by the test.
 export async function savedFile(page, name, save) {
+  const downloads = path.join(scratch, 'downloads');
+  fs.mkdirSync(downloads, { recursive: true });
+  const file = path.join(downloads, name);
   if (engine === 'webkit') {
     await page.evaluate(() => {
-      const follow = HTMLAnchorElement.prototype.click;
+      const made = new Map(), make = URL.createObjectURL, follow = HTMLAnchorElement.prototype.click;
+      URL.createObjectURL = (blob) => {
+        const url = make(blob);
+        made.set(url, blob);
+        return url;
+      };
       HTMLAnchorElement.prototype.click = function click() {
         if (!this.download) return follow.call(this);
-        window.savedFile = fetch(this.href).then((response) => response.blob());
+        window.savedFile = made.get(this.href);
       };
     });
     await save();
-    return page.evaluate(async () => URL.createObjectURL(await window.savedFile));
+    await page.waitForFunction(() => 'savedFile' in window, { timeout: 10000 });
+    const bytes = await page.evaluate(async () => [...new Uint8Array(await window.savedFile.arrayBuffer())]);
+    fs.writeFileSync(file, Buffer.from(bytes));
+  } else {
+    // Firefox saves into the folder its profile names; Chromium is told here.
+    if (engine === 'chromium') {
+      const client = await page.createCDPSession();
+      await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
+                                                         browserContextId: page.browserContext().id });
+    }
+    await save();
+    // Firefox makes the file empty first and writes it beside it, as .part.
+    const whole = () => fs.existsSync(file) && fs.statSync(file).size > 0 &&
+                        !fs.readdirSync(downloads).some((other) => other.endsWith('.part'));
+    for (let i = 0; i < 100 && !whole(); ++i) await new Promise((resolve) => setTimeout(resolve, 100));
+    assert.ok(whole(), `no ${name} was saved`);
   }
-  const downloads = path.join(scratch, 'downloads');
-  fs.mkdirSync(downloads, { recursive: true });
-  // Firefox saves into the folder its profile names; Chromium is told here.
-  if (engine === 'chromium') {
-    const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads,
-                                                       browserContextId: page.browserContext().id });
-  }
-  await save();
-  const file = path.join(downloads, name);
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await new Promise((resolve) => setTimeout(resolve, 100));
-  assert.ok(fs.existsSync(file), `no ${name} was saved`);
   const kept = `saved-${++pictures}-${name}`;
   fs.renameSync(file, path.join(scratch, kept));
   return `scratch/${kept}`;

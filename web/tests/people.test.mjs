@@ -364,6 +364,29 @@ describe('the keyboard alone', () => {
 });
 
 describe('controls that do what they say', () => {
+  test('an example chosen again after its text was edited is put in again', async () => {
+    const page = await openPage(session);
+    const house = fs.readFileSync(new URL('../../examples/house.desc', import.meta.url), 'utf8');
+    const chooseHouse = async () => {
+      await page.focus('::-p-aria([name="Example"][role="combobox"])');
+      await page.keyboard.press('h');  // the keyboard chooses as a hand does
+      await settled(page);
+    };
+    await chooseHouse();
+    assert.equal((await editorState(page)).value, house);
+    await page.focus('::-p-aria([name="Descriptor"][role="textbox"])');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('a');
+    await page.keyboard.up('Control');
+    await page.keyboard.type('P 1 1\n');
+    await settled(page);
+    assert.equal(await page.$eval('::-p-aria([name="Example"][role="combobox"])', (s) => s.value), '');
+    await chooseHouse();
+    assert.equal((await editorState(page)).value, house);
+    await expectCanvasIs(page, house);
+    await page.close();
+  });
+
   test('Pixel size redraws the descriptor at the new size', async () => {
     const page = await openPage(session, `#d=${encodeURIComponent('COLOR 2\nL 0 0 30 20\nC 40 30 9')}`);
     await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '8');
