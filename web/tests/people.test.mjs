@@ -54,6 +54,7 @@ describe('what you type is yours', () => {
       await page.keyboard.type('L 0 0 30 10\n');
       await settled(page);
       await page.focus('::-p-aria(Canvas)');
+      await page.keyboard.press('p');  // a point drawn by hand: the drawing is not the text
       await clickCanvas(page, 100, 100);
       await settled(page);
       await act(page);

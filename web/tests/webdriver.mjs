@@ -100,6 +100,16 @@ class Session {
   }
 }
 
+// Runs in the page: how many of a kind of release it has heard, counted
+// from the first time this is asked.
+function HEARD(release) {
+  if (!window.quorlHeard) {
+    window.quorlHeard = { keyup: 0, pointerup: 0 };
+    for (const kind of Object.keys(window.quorlHeard)) addEventListener(kind, () => ++window.quorlHeard[kind], true);
+  }
+  return window.quorlHeard[release];
+}
+
 const source = (fn) => (typeof fn === 'function' ? fn.toString() : `() => (${fn})`);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -126,9 +136,21 @@ class Page {
     };
   }
   run(method, path, body) { return this.session.run(this.handle, method, path, body); }
-  keys(actions) { return this.run('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] }); }
+  keys(actions) { return this.perform({ type: 'key', id: 'keyboard', actions }, 'keyup'); }
   pointer(actions) {
-    return this.run('POST', '/actions', { actions: [{ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }] });
+    return this.perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }, 'pointerup');
+  }
+  // WebKit's driver answers before its page has handled the input it sent:
+  // the releases the page has heard are counted, and waited for, so that
+  // what a test reads next comes after them. A release the page does not
+  // hear (it went elsewhere) is given up on after a while.
+  async perform(source, release) {
+    const releases = source.actions.filter((a) => a.type === 'keyUp' || a.type === 'pointerUp').length;
+    const heard = releases ? await this.evaluate(HEARD, release) : 0;
+    await this.run('POST', '/actions', { actions: [source] });
+    if (!releases) return;
+    await this.waitForFunction((release, count) => (window.quorlHeard ? window.quorlHeard[release] : 0) >= count,
+                               { polling: 10, timeout: 2000 }, release, heard + releases).catch(() => {});
   }
   // fn run in the page with args; what it returns, promises awaited.
   evaluate(fn, ...args) {
@@ -263,7 +285,11 @@ class Handle {
 class Context {
   constructor(session, emptied) { Object.assign(this, { session, emptied, pages: new Set(), fresh: true }); }
   async newPage() {
-    const { handle } = await this.session.inTurn(() => this.session.call('POST', '/window/new', { type: 'window' }));
+    // No key or button an earlier page left down is down for this one.
+    const { handle } = await this.session.inTurn(async () => {
+      await this.session.call('DELETE', '/actions');
+      return this.session.call('POST', '/window/new', { type: 'window' });
+    });
     const page = new Page(this.session, handle);
     page.context = this;
     this.pages.add(page);
