@@ -1,5 +1,6 @@
-// The page in Debian's headless chromium, served from build-web/ on a port of
-// this machine, with a scratch folder for pictures made by quorl-render.
+// The page in one of the three browser engines (QUORL_BROWSER), served from
+// build-web/ on a port of this machine, with a scratch folder for pictures
+// made by quorl-render.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
