@@ -5,9 +5,13 @@
 let canvas = null, context = null;
 const TILE_PIXELS = 1 << 20;
 
+// A canvas kept in memory, not on the GPU: it is only ever written whole
+// rectangles of pixels, which a GPU canvas gains nothing from. WebKitGTK's
+// GPU canvas showed blank from about the fifth load in one window, and now
+// and then ended the page with a failed assertion in the engine.
 function takeCanvas(offscreen) {
   canvas = offscreen;
-  context = canvas.getContext('2d', { alpha: false });
+  context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
 }
 
 // The program's rows run from the bottom up; the canvas's from the top down.

@@ -7,6 +7,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import net from 'node:net';
+import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 import { launchWebKit } from './webdriver.mjs';
 import { createStaticServer } from '../serve.mjs';
@@ -354,4 +355,46 @@ export function canvasPixel(page, x, y) {
     const at = (y * canvas.width + x) * 4;
     return Array.from(canvas.data.slice(at, at + 4));
   }, x, y);
+}
+
+// How the canvas a person sees differs from a PNG of the scratch folder:
+// the count of pixels that differ on the screen, and the first of them.
+// Read from a screenshot, since an engine can hold the right pixels and
+// show none of them; compared here, not in the page, since the page's own
+// canvases and reads can change how the engine shows the canvas.
+export async function screenAgainst(page, pngUrl) {
+  // Nothing on the page is touched before the shot (a change of layout or
+  // style repaints, and hides a stale screen), so the canvas must be in view
+  // already; what lies over it (the marker, the cursor, the resize grip) is
+  // left out of the count.
+  const box = await page.$eval('#canvas', (c) => {
+    const r = c.getBoundingClientRect();
+    const covered = [...document.querySelectorAll('#canvas ~ *')]
+      .filter((layer) => getComputedStyle(layer).display !== 'none' && getComputedStyle(layer).visibility === 'visible')
+      .map((layer) => layer.getBoundingClientRect())
+      .map((b) => [b.left - 4, b.top - 4, b.right + 4, b.bottom + 4]);
+    covered.push([r.right - 24, r.bottom - 24, r.right, r.bottom]);
+    return { x: r.left + c.clientLeft, y: r.top + c.clientTop, width: c.clientWidth, height: c.clientHeight, covered,
+             viewWidth: innerWidth, inView: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth };
+  });
+  assert.ok(box.inView, 'the canvas is not wholly in view');
+  const shot = path.join(scratch, `shot-${++pictures}.png`);
+  await page.screenshot({ path: shot });
+  const screen = PNG.sync.read(fs.readFileSync(shot));
+  const picture = PNG.sync.read(fs.readFileSync(path.join(scratch, path.relative('scratch', pngUrl))));
+  const scale = screen.width / box.viewWidth;  // the screenshot's pixels per CSS pixel
+  let count = 0, first = '';
+  for (let y = 0; y < picture.height; ++y) {
+    for (let x = 0; x < picture.width; ++x) {
+      // The middle of each canvas pixel as laid out, so scaling blurs no edge into it.
+      const cx = box.x + (x + 0.5) * box.width / picture.width, cy = box.y + (y + 0.5) * box.height / picture.height;
+      if (box.covered.some(([left, top, right, bottom]) => cx >= left && cx < right && cy >= top && cy < bottom)) continue;
+      const on = (Math.floor(cy * scale) * screen.width + Math.floor(cx * scale)) * 4, at = (y * picture.width + x) * 4;
+      const seen = screen.data.subarray(on, on + 3), wanted = picture.data.subarray(at, at + 3);
+      if ([0, 1, 2].every((k) => Math.abs(seen[k] - wanted[k]) <= 8)) continue;
+      if (!count) first = `at (${x}, ${y}): ${[...seen]} on the screen instead of ${[...wanted]}`;
+      ++count;
+    }
+  }
+  return { count, first };
 }

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import { canvasAgainst, canvasPixel, canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, paste,
-         renderedPng, renderer, root, scratch, settled, startBrowser, typeInto, needs, savedFile, whenEnabled } from './harness.mjs';
+         renderedPng, renderer, root, scratch, screenAgainst, settled, startBrowser, typeInto, needs, savedFile, whenEnabled } from './harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -25,6 +25,24 @@ describe('the examples', () => {
       await page.close();
     });
   }
+});
+
+// What a person sees, not only what the canvas holds: an engine can keep
+// the canvas's pixels right and show it blank, as WebKit did from about the
+// fifth load in one window while the page asked for a GPU canvas.
+test('the canvas on the screen shows its drawing, load after load in one window', async () => {
+  const drawing = 'R 0 0 199 119\nL 5 200 300 10';
+  const picture = renderedPng(drawing);
+  const page = await openPage(session, `#d=${encodeURIComponent(drawing)}`);
+  for (let load = 1; load <= 6; ++load) {
+    if (load > 1) {
+      await page.reload();
+      await settled(page);
+    }
+    const { count, first } = await screenAgainst(page, picture);
+    assert.equal(count, 0, `load ${load}: ${count} pixels on the screen are not quorl-render's, the first ${first}`);
+  }
+  await page.close();
 });
 
 // Keys and clicks in window coordinates, and the descriptor the player
