@@ -9,6 +9,8 @@ import { spawn } from 'node:child_process';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+const CAPABILITIES = { capabilities: { alwaysMatch: {
+  'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } };
 const KEYS = {
   Control: '\uE009', Shift: '\uE008', Alt: '\uE00A', Meta: '\uE03D', Enter: '\uE007', '\n': '\uE007', Tab: '\uE004',
   Backspace: '\uE003', Delete: '\uE017', Escape: '\uE00C', Home: '\uE011', End: '\uE010', ArrowLeft: '\uE012',
@@ -88,6 +90,22 @@ class Session {
       await this.use(handle);
       return this.call(method, path, body);
     });
+  }
+  // Begun again when the engine ended it (a page of it crashed), so that a
+  // crash fails the test it happened in, not every test after it. The first
+  // command after a crash may fail with an unknown error; the next is told
+  // the session has ended.
+  async beginAgainIfEnded() {
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await this.call('GET', '/window');
+      } catch (error) {
+        if (error.message.startsWith('invalid session id')) break;
+        if (attempt === 2) throw error;
+      }
+    }
+    this.id = (await this.driver.call('POST', '/session', CAPABILITIES)).sessionId;
+    this.home = this.current = await this.call('GET', '/window');
   }
   inTurn(work) {
     const done = this.queue.then(work);
@@ -287,6 +305,7 @@ class Context {
   async newPage() {
     // No key or button an earlier page left down is down for this one.
     const { handle } = await this.session.inTurn(async () => {
+      await this.session.beginAgainIfEnded();
       await this.session.call('DELETE', '/actions');
       return this.session.call('POST', '/window/new', { type: 'window' });
     });
@@ -316,8 +335,7 @@ export async function launchWebKit({ port, emptied }) {
       await pause(100);
     }
   }
-  const answer = await client.call('POST', '/session', { capabilities: { alwaysMatch: {
-    'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } } });
+  const answer = await client.call('POST', '/session', CAPABILITIES);
   const session = new Session(client, answer.sessionId);
   session.home = session.current = await session.call('GET', '/window');
   const contexts = new Set();
