@@ -45,6 +45,7 @@ let busySaid = false;      // the program has been busy long enough to say so
 let shownExercise = null;  // { seed, text } of the exercise in the editor
 let keeping = null;        // the work kept in the browser's storage
 let shownEntry = null;     // the history entry whose work the page shows
+let puttingIn = 0;         // texts being put in: kept for Back first, then replayed
 
 // ---- The program -------------------------------------------------------------
 
@@ -53,8 +54,8 @@ const program = createBridge({ failed, changed: busyChanged, told: (answer) => t
 // Whether everything asked has been answered and shown: the page's tests
 // wait for it.
 function markIdle() {
-  const idle = !starting && !program.waiting && !timeline.playing && !timeline.moving && !editor.typing &&
-               !reasonPanel.asking && !learning.fetching;
+  const idle = !starting && !puttingIn && !program.waiting && !timeline.playing && !timeline.moving &&
+               !editor.typing && !reasonPanel.asking && !learning.fetching;
   document.documentElement.dataset.idle = String(idle);
 }
 
@@ -348,13 +349,22 @@ function replayEditor(note = '') {
 
 // Text put in on the user's behalf; the editor's undo keys, and Back, take
 // it back.
+// Not idle until the text is in: keeping the old work for Back waits on
+// the browser's storage, which no answer of the program covers.
 async function putIn(text, note = '') {
-  await keepForBack();
-  editor.load(text);
-  if (editor.large)
-    note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its start, ` +
-            'read only; it is replayed and checked whole.';
-  await replayEditor(note.trim());
+  ++puttingIn;
+  markIdle();
+  try {
+    await keepForBack();
+    editor.load(text);
+    if (editor.large)
+      note += ` This descriptor is ${(text.length / 1048576).toFixed(1)} MB: the editor shows its start, ` +
+              'read only; it is replayed and checked whole.';
+    await replayEditor(note.trim());
+  } finally {
+    --puttingIn;
+    markIdle();
+  }
   return true;
 }
 

@@ -131,17 +131,29 @@ describe('work survives the browser', () => {
     await back.close();
   });
 
-  test('an example picked over a hand drawing: Back brings the drawing back', async () => {
-    const page = await openPage(session, '#d=');
-    await typeAndDraw(page);
-    await page.select('::-p-aria([name="Example"][role="combobox"])', 'face.desc');
-    await settled(page);
-    await page.goBack();
-    await page.waitForFunction((t) => document.getElementById('descriptor').value === t, {}, TYPED);
-    await settled(page);
-    await expectCanvasIs(page, DRAWN);
-    await page.close();
+  // A slow device's storage: each write is done a second late. The page is
+  // not idle, nor is Back pressed, before the drawing is kept for Back.
+  const slowStorage = (page) => page.evaluate(() => {
+    const set = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete').set;
+    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+      set(done) { set.call(this, (event) => setTimeout(() => done(event), 1000)); },
+    });
   });
+  for (const [device, storage] of [['', async () => {}], [', storage slow', slowStorage]]) {
+    test(`an example picked over a hand drawing: Back brings the drawing back${device}`, async () => {
+      const page = await openPage(session, '#d=');
+      await typeAndDraw(page);
+      await storage(page);
+      await page.select('::-p-aria([name="Example"][role="combobox"])', 'face.desc');
+      await settled(page);
+      assert.equal(await editorText(page), fs.readFileSync(path.join(root, 'examples', 'face.desc'), 'utf8'));
+      await page.goBack();
+      await page.waitForFunction((t) => document.getElementById('descriptor')?.value === t, {}, TYPED);
+      await settled(page);
+      await expectCanvasIs(page, DRAWN);
+      await page.close();
+    });
+  }
 });
 
 describe('undo and redo on the canvas', () => {
