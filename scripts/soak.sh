@@ -90,7 +90,8 @@ last_rss=$(rss)
 echo "soak: $minutes min, $actions actions, $deaths deaths, memory first ${first_rss:-$last_rss} kB, last $last_rss kB, answered a key after the storm: $answered"
 if [ "$answered" != yes ]; then
   echo "soak: no answer to a key within 5 s; where the program is:" >&2
-  gdb -q -batch -p "$quorl_pid" -ex bt 2>/dev/null | grep -E '^#' | head -n 12 >&2 || true
+  # The main thread, deep enough to pass the GL driver's frames and reach quorl's.
+  gdb -q -batch -p "$quorl_pid" -ex 'thread apply 1 bt' 2>/dev/null | grep -E '^#' | head -n 40 >&2 || true
   exit 1
 fi
 # Growth: the last sample may not exceed the first by more than 32 MB.
