@@ -325,7 +325,11 @@ class Context {
 // own. emptied(page): what a new context's first page does first, to find
 // no storage of the contexts before it.
 export async function launchWebKit({ port, emptied }) {
-  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { detached: true, stdio: 'ignore' });
+  // Painted by the CPU: on this machine's software OpenGL, WebKitGTK's GPU
+  // painting now and then ends the page (a trap in the engine, or a fault in
+  // the GL driver), which no page can prevent and no Mac or iPad shares.
+  const env = { ...process.env, WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
+  const driver = spawn('WebKitWebDriver', [`--port=${port}`], { detached: true, stdio: 'ignore', env });
   const client = new Driver(port);
   for (let i = 0; i < 100; ++i) {
     try {
