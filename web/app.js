@@ -348,9 +348,9 @@ function replayEditor(note = '') {
 }
 
 // Text put in on the user's behalf; the editor's undo keys, and Back, take
-// it back.
-// Not idle until the text is in: keeping the old work for Back waits on
-// the browser's storage, which no answer of the program covers.
+// it back. The page is not idle until the text is in: keeping the old work
+// for Back waits on the browser's storage, which no answer of the program
+// covers.
 async function putIn(text, note = '') {
   ++puttingIn;
   markIdle();
