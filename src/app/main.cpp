@@ -6,7 +6,7 @@
 #include "app/cursor.h"
 #include "app/window_events.h"
 #include "app/window_gone.h"
-#include "files/output_file.h"
+#include "files/replace_file.h"
 #include "record/recorder.h"
 #include "state/console.h"
 #include "state/program_state.h"
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     s.descriptorGiven = line.descriptorGiven;
     s.descriptorPath = line.descriptor;
     if (line.record) {
-        removeTemporaryOnSignals();
+        removeTemporariesOnSignals();
         if (!startRecording(line.recordPath, line.descriptor, error)) return failure(line.recordPath + ": " + error);
     }
     showToolCursor();

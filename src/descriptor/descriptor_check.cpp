@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 
 #include "descriptor/printable.h"
 #include "descriptor/records.h"
@@ -80,9 +81,20 @@ private:
     bool recordedWindowCounts;
     const std::function<void(const Finding&)>& report;
     long long lineAfterY = 0;  // numbers here look like more pairs of the Y record before
+    // A COLOR record pressing Y, said only if no Y record follows it: pressed
+    // before one, it starts a new polyline chain, which is how a recording
+    // writes that.
+    std::optional<Finding> newChain;
 
     void emit(long long line, long long column, Severity severity, std::string message) {
+        sayNewChain();
         report(Finding{line, column, severity, std::move(message)});
+    }
+    void sayNewChain() {
+        if (!newChain) return;
+        const Finding finding = *newChain;
+        newChain.reset();
+        report(finding);
     }
     void warnHere(std::string message) { emit(in.startLine, in.startColumn, Severity::WARNING, std::move(message)); }
     void errorHere(std::string message) { emit(in.startLine, in.startColumn, Severity::ERROR, std::move(message)); }
@@ -154,6 +166,11 @@ void Checker::checkColor(int n, long long line, long long column) {
     const std::string record = "COLOR " + std::to_string(n);
     if (key == 'q' || key == 'Q') {
         emit(line, column, Severity::ERROR, record + " presses Q: the program quits here");
+        return;
+    }
+    if (key == 'y' || key == 'Y') {
+        sayNewChain();
+        newChain = Finding{line, column, Severity::WARNING, record + " selects no colour (0 to 9 do): " + keyEffect(key)};
         return;
     }
     emit(line, column, Severity::WARNING,
@@ -273,11 +290,14 @@ void Checker::run() {
                                         printable(word) + (in.tokenCut ? "..." : "") + ": it is skipped");
         } else if (!record) {
             skippedToken(token, in.tokenCut);
-        } else if (!checkRecord(*record, in.startLine, in.startColumn)) {
-            break;
+        } else {
+            if (record->modeKey == 'Y') newChain.reset();
+            else if (record->modeKey != 0) sayNewChain();
+            if (!checkRecord(*record, in.startLine, in.startColumn)) break;
         }
         first = false;
     }
+    sayNewChain();
 }
 
 }  // namespace

@@ -7,10 +7,9 @@
 
 // A file a program keeps open to add whole lines to, for as long as it runs,
 // while other programs may change it under its name. It is locked against a
-// second keeper with the operating system's advisory lock, which goes when
-// the process does; where the file system has no locks it is kept unlocked.
-// Its folder is held open from the start, and its name is looked at there
-// without following links, so no link that appears later is written through.
+// second keeper (file_lock.h). Its folder is held open from the start, and
+// its name is looked at there without following links, so no link that
+// appears later is written through. Errors are errno values.
 struct KeptFile {
     int folder = -1;          // the folder it was started in
     std::string folderPath;   // where that folder was then, for messages
@@ -19,17 +18,11 @@ struct KeptFile {
     off_t length = 0;   // the file's length after the last write
 };
 
-// The process holding a lock on the regular file at path; 0 for none.
-pid_t lockHolder(const std::string& path);
-
-// "" when no process holds the file at path, otherwise who does, in words.
-std::string recorderHolding(const std::string& path);
-
 // Starts keeping the existing file at path: links in path are followed once,
-// here, and the file is opened to add to and locked. False, with strerror's
-// words, when it cannot be opened; false with holder set when another
-// process has it locked.
-bool keepFile(const std::string& path, KeptFile& file, std::string& error, pid_t& holder);
+// here, and the file is opened to add to and locked. False with error set
+// when it cannot be opened; false with holder set when another process has
+// it locked (-1 for one that cannot be named).
+bool keepFile(const std::string& path, KeptFile& file, int& error, pid_t& holder);
 
 // What is under the file's name now, links not followed; named is what
 // stands there (for REPLACED).
@@ -45,34 +38,31 @@ KeptState checkKept(const KeptFile& file, struct stat& named);
 // The process holding a lock on what now has the file's name; 0 for none.
 pid_t nameLockHolder(const KeptFile& file);
 
-// Adds text, made of whole lines. On failure, strerror's words, and the file
-// is cut back to the end of the last whole line written, from its real
-// length: no part of a line is left, and nothing is ever added to fill.
-bool appendLines(KeptFile& file, const std::string& text, std::string& error);
+// Adds text, made of whole lines. On failure the file is cut back to the
+// end of the last whole line written, from its real length: no part of a
+// line is left, and nothing is ever added to fill.
+bool appendLines(KeptFile& file, const std::string& text, int& error);
 
 // Cuts the file back to its first length bytes, in one step.
-bool truncateKept(KeptFile& file, off_t length, std::string& error);
+bool truncateKept(KeptFile& file, off_t length, int& error);
 
 // Empties the file and writes text, made of whole lines, in its place: for
 // a file whose hard links must be kept, which a rename would break.
-bool rewriteLines(KeptFile& file, const std::string& text, std::string& error);
+bool rewriteLines(KeptFile& file, const std::string& text, int& error);
 
-// Whether the file can be replaced by a new one without losing anything of
-// it but its contents: one link, and a mode and owner the new one can take.
+// Whether the file kept can be replaced by a new one (replace_file.h).
 bool replaceable(const KeptFile& file);
 
 // Writes text to a new file beside, with the mode and owner of like, locked
-// before it takes the name, and renames it into place: whoever looks sees
-// the old file whole or the new one whole. With overwrite false the name
-// must be free (nothing is replaced that appeared meanwhile). The new file
-// is kept from then on. On failure, strerror's words, and nothing changed.
-bool replaceKept(KeptFile& file, const std::string& text, const struct stat& like, bool overwrite,
-                 std::string& error);
+// before it takes the name, and renames it into place. With overwrite false
+// the name must be free (nothing is replaced that appeared meanwhile). The
+// new file is kept from then on. On failure nothing changed.
+bool replaceKept(KeptFile& file, const std::string& text, const struct stat& like, bool overwrite, int& error);
 
 // Makes a new file under name in the same folder, exclusively (never through
 // a link, never over anything), writes text to it, and keeps it from then
-// on. False, with strerror's words (EEXIST when the name is taken).
-bool keepNewFile(KeptFile& file, const std::string& name, const std::string& text, std::string& error);
+// on (EEXIST when the name is taken).
+bool keepNewFile(KeptFile& file, const std::string& name, const std::string& text, int& error);
 
 // The path of a name in the kept file's folder, for messages.
 std::string pathInFolder(const KeptFile& file, const std::string& name);

@@ -40,6 +40,10 @@ std::string drawnByHandToRedraw();
 // quorl is recording into. False, with the reason.
 bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error);
 
+// "" when no quorl is recording into the file at path, otherwise who is,
+// in words.
+std::string recorderHolding(const std::string& path);
+
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
 // after every completed action; the descriptor being replayed (empty:
 // none) is never written. False, with the reason, when path cannot be

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "files/file_lock.h"
 #include "files/kept_file.h"
 #include "files/output_file.h"
 #include "record/recorder.h"
@@ -57,33 +58,41 @@ Kept goElsewhere(const std::string& text, const std::string& why, std::string& e
     const size_t dot = name.rfind('.');
     const bool extension = dot != std::string::npos && dot > 0;
     const std::string stem = extension ? name.substr(0, dot) : name, ending = extension ? name.substr(dot) : "";
-    std::string failure;
+    int code = 0;
     for (int n = 2; n < 1000; ++n) {
         const std::string beside = stem + "-" + std::to_string(n) + ending;
-        if (keepNewFile(sink.kept, beside, text, failure)) {
+        if (keepNewFile(sink.kept, beside, text, code)) {
             sink.path = pathInFolder(sink.kept, beside);
             sink.written = text;
             error = why + ": not followed";
             return Kept::ELSEWHERE;
         }
-        if (failure != std::strerror(EEXIST)) break;
+        if (code != EEXIST) break;
     }
-    error = why + ": not followed, and no file could be made beside it (" + failure + ")";
+    error = why + ": not followed, and no file could be made beside it (" + std::strerror(code) + ")";
+    return Kept::BEHIND;
+}
+
+// What a failed write says: the system's words for code.
+Kept behind(int code, std::string& error) {
+    error = std::strerror(code);
     return Kept::BEHIND;
 }
 
 // The whole recording in a new file renamed over the name.
 Kept writeWhole(const std::string& text, const struct stat& like, bool overwrite, Kept done, std::string& error) {
-    if (!replaceKept(sink.kept, text, like, overwrite, error)) return Kept::BEHIND;
+    int code = 0;
+    if (!replaceKept(sink.kept, text, like, overwrite, code)) return behind(code, error);
     sink.written = text;
     return done;
 }
 
 // In place, for a file whose other hard links would lose it to a rename.
 Kept rewriteInPlace(const std::string& text, Kept done, std::string& error) {
-    const bool ok = rewriteLines(sink.kept, text, error);
+    int code = 0;
+    const bool ok = rewriteLines(sink.kept, text, code);
     sink.written = text.substr(0, static_cast<size_t>(sink.kept.length));
-    return ok ? done : Kept::BEHIND;
+    return ok ? done : behind(code, error);
 }
 
 Kept replaceOurs(const std::string& text, Kept done, std::string& error) {
@@ -99,15 +108,16 @@ bool startsWith(const std::string& text, const std::string& start) {
 // Our file, as we left it, brought up to text by the smallest change.
 Kept catchUp(const std::string& text, std::string& error) {
     if (text == sink.written) return Kept::AS_ASKED;
+    int code = 0;
     if (startsWith(text, sink.written)) {
         const size_t before = sink.written.size();
-        const bool ok = appendLines(sink.kept, text.substr(before), error);
+        const bool ok = appendLines(sink.kept, text.substr(before), code);
         const off_t length = sink.kept.length;
         sink.written = text.substr(0, length > 0 ? static_cast<size_t>(length) : 0);
-        return ok ? Kept::AS_ASKED : Kept::BEHIND;
+        return ok ? Kept::AS_ASKED : behind(code, error);
     }
     if (startsWith(sink.written, text)) {
-        if (!truncateKept(sink.kept, static_cast<off_t>(text.size()), error)) return Kept::BEHIND;
+        if (!truncateKept(sink.kept, static_cast<off_t>(text.size()), code)) return behind(code, error);
         sink.written = text;
         return Kept::AS_ASKED;
     }
@@ -134,17 +144,23 @@ bool startKeeping(const std::string& path, const std::string& descriptor, const 
         return false;
     }
     OutputFile out;
-    if (!openOutput(path, out, error)) return false;
-    errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out.stream) != text.size()) {
-        error = std::strerror(errno ? errno : EIO);
-        abandonOutput(out);
+    int code = 0;
+    if (openOutput(path, out, code)) {
+        errno = 0;
+        if (std::fwrite(text.data(), 1, text.size(), out.stream) != text.size()) {
+            code = errno ? errno : EIO;
+            abandonOutput(out);
+        } else {
+            finishOutput(out, code);
+        }
+    }
+    pid_t holder = 0;
+    if (code == 0 && !keepFile(path, sink.kept, code, holder) && holder != 0) {
+        error = recorderHolding(path);
         return false;
     }
-    if (!finishOutput(out, error)) return false;
-    pid_t holder = 0;
-    if (!keepFile(path, sink.kept, error, holder)) {
-        if (holder != 0) error = recorderHolding(path);
+    if (code != 0) {
+        error = std::strerror(code);
         return false;
     }
     sink.written = text;
@@ -180,7 +196,10 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
         error = "standard output carries the window's messages: a recording needs a file";
         return false;
     }
-    if (!outputAllowed(path, error)) return false;
+    if (int code = 0; !outputAllowed(path, code)) {
+        error = std::strerror(code);
+        return false;
+    }
     struct stat existing;
     if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
         error = NOT_REGULAR;
@@ -198,3 +217,9 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
 }
 
 void closeRecording() { closeKept(sink.kept); }
+
+std::string recorderHolding(const std::string& path) {
+    const pid_t holder = lockHolderAt(path);
+    if (holder == 0) return "";
+    return "another quorl is recording into it (process " + (holder > 0 ? std::to_string(holder) : "unknown") + ")";
+}

@@ -14,7 +14,6 @@
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
 #include "descriptor/printable.h"
-#include "files/kept_file.h"
 #include "files/output_file.h"
 #include "render/animation.h"
 #include "render/check_files.h"
@@ -24,6 +23,7 @@
 #include "render/options.h"
 #include "render/png_file.h"
 #include "record/record_header.h"
+#include "record/recorder.h"
 #include "replay/replay.h"
 #include "state/console.h"
 #include "state/program_state.h"
@@ -131,14 +131,14 @@ std::string outputName(const OutputFile& out) {
 }
 
 int writeImage(OutputFile& out) {
-    std::string error;
+    int error = 0;
     errno = 0;
     if (!writePng(out.stream)) {
         const int code = errno ? errno : EIO;
         abandonOutput(out);
         return failWith(outputName(out) + ": " + std::strerror(code));
     }
-    if (!finishOutput(out, error)) return failWith(outputName(out) + ": " + error);
+    if (!finishOutput(out, error)) return failWith(outputName(out) + ": " + std::strerror(error));
     return 0;
 }
 
@@ -148,8 +148,8 @@ std::string open(const std::string& path, OutputFile& out) {
         return "standard output is a terminal: no image is written there (redirect it, or name a file)";
     // A recording in progress is rewritten by its quorl at every action.
     if (const std::string holder = recorderHolding(path); !holder.empty()) return printable(path) + ": " + holder;
-    std::string error;
-    return openOutput(path, out, error) ? "" : printable(path) + ": " + error;
+    int error = 0;
+    return openOutput(path, out, error) ? "" : printable(path) + ": " + std::strerror(error);
 }
 
 // The replay twice: once to count its plots, which sets the pace, once to
@@ -184,7 +184,7 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
         abandonOutput(movie);
         return status != 0 ? status : failWith(outputName(movie) + ": " + error);
     }
-    if (!finishOutput(movie, error)) return failWith(outputName(movie) + ": " + error);
+    if (int code = 0; !finishOutput(movie, code)) return failWith(outputName(movie) + ": " + std::strerror(code));
     return 0;
 }
 
@@ -242,7 +242,7 @@ int render(const Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    removeTemporaryOnSignals();
+    removeTemporariesOnSignals();
     Options options;
     const std::string problem = parseOptions(argc, argv, options);
     // A wrong option is reported even beside --help or --version.

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "click_storm.h"
+#include "descriptor/descriptor_check.h"
 #include "model.h"
 #include "output_targets.h"
 #include "run_quorl.h"
@@ -37,6 +38,16 @@ protected:
     void expectWindowIsTheRecord(QuorlSession& quorl, int width = 640) {
         EXPECT_EQ(windowAgainstFile(quorl, record, width), "") << slurp(record);
     }
+    // What the checker finds in the record, one finding a line.
+    std::string findingsInRecord() {
+        std::string text = slurp(record), found;
+        std::FILE* file = fmemopen(text.data(), text.size(), "r");
+        TokenReader in(file);
+        checkDescriptor(in, CheckedCanvas{640, 480, 2, true},
+                        [&](const Finding& f) { found += std::to_string(f.line) + ": " + f.message + "\n"; });
+        std::fclose(file);
+        return found;
+    }
 };
 
 TEST_F(RecordTest, EveryToolDrawnByHandIsKept) {
@@ -55,6 +66,7 @@ TEST_F(RecordTest, EveryToolDrawnByHandIsKept) {
     quorl.drag({{300, 420}, {330, 425}, {360, 430}, {390, 440}});
     quorl.key('p'), quorl.click(5, 5);
     expectWindowIsTheRecord(quorl);
+    EXPECT_EQ(findingsInRecord(), "") << slurp(record);  // its new chain included
 
     quorl.key('x');  // a clear starts the file afresh
     quorl.key('l'), quorl.click(10, 10), quorl.click(100, 50);

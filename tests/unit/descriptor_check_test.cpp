@@ -51,6 +51,11 @@ const CheckCase CHECK_CASES[] = {
     {"ColorThatSwitchesThePixelSize", "COLOR 50\nP 100 50",
      {"1:1: warning: COLOR 50 selects no colour (0 to 9 do): it switches the pixel size and clears the canvas",
       "2:1: warning: the \"P\" record lies wholly outside the 80x60 canvas: it changes no pixel"}},
+    // A recording starts a new polyline chain so: Y pressed before a Y record.
+    {"ColorThatStartsANewChain", "Y 1 1 5 5\nCOLOR 73\nCOLOR 2\nY 9 9 12 3\nCOLOR 73\nY 1 2 3 4", {}},
+    {"ColorThatSelectsPolylinesAlone", "COLOR 73\nP 1 1\nCOLOR 73",
+     {"1:1: warning: COLOR 73 selects no colour (0 to 9 do): it selects the polyline mode",
+      "3:1: warning: COLOR 73 selects no colour (0 to 9 do): it selects the polyline mode"}},
     {"ColorThatDoesNothing", "COLOR 12", {"1:1: warning: COLOR 12 selects no colour (0 to 9 do): it does nothing "
                                           "at all"}},
     {"PointOffTheCanvas", "P 500 500\nP 319 239\nP -1 0",

@@ -6,11 +6,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "files/file_lock.h"
 #include "files/kept_file.h"
+#include "files/replace_file.h"
 #include "slurp.h"
 
 namespace {
@@ -26,9 +29,9 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         std::ofstream(path) << "HEADER\n";
-        std::string error;
+        int error = 0;
         pid_t holder = 0;
-        ASSERT_TRUE(keepFile(path, file, error, holder)) << error;
+        ASSERT_TRUE(keepFile(path, file, error, holder)) << std::strerror(error);
     }
     void TearDown() override {
         closeKept(file);
@@ -64,8 +67,8 @@ TEST_F(KeptFileTest, NoticesWhatOtherProgramsDid) {
     for (const Case& c : cases) {
         TearDown();  // a fresh file for each
         SetUp();
-        std::string error;
-        ASSERT_TRUE(appendLines(file, "L 1 2 3 4\n", error)) << error;
+        int error = 0;
+        ASSERT_TRUE(appendLines(file, "L 1 2 3 4\n", error)) << std::strerror(error);
         c.act(folder, path);
         struct stat named;
         EXPECT_EQ(checkKept(file, named), c.seen) << c.what;
@@ -74,30 +77,30 @@ TEST_F(KeptFileTest, NoticesWhatOtherProgramsDid) {
 
 TEST_F(KeptFileTest, TheLockNamesItsHolderToOtherProcesses) {
     const pid_t self = getpid();
-    EXPECT_EQ(inChild([&] { return lockHolder(path) == self ? 0 : 1; }), 0);
+    EXPECT_EQ(inChild([&] { return lockHolderAt(path) == self ? 0 : 1; }), 0);
     EXPECT_EQ(inChild([&] {
                   KeptFile second;
-                  std::string error;
+                  int error = 0;
                   pid_t holder = 0;
                   return !keepFile(path, second, error, holder) && holder == self ? 0 : 1;
               }),
               0);
     closeKept(file);
-    EXPECT_EQ(inChild([&] { return lockHolder(path) == 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(inChild([&] { return lockHolderAt(path) == 0 ? 0 : 1; }), 0);
 }
 
 // A write that cannot be finished (here the file size limit; a full disk
 // alike) leaves the lines written whole and nothing else, counted from the
 // file's real length even when another program has cut it shorter.
 TEST_F(KeptFileTest, AFailedWriteLeavesWholeLinesOnly) {
-    std::string error;
+    int error = 0;
     ASSERT_TRUE(appendLines(file, "P 1 1\nP 2 2\n", error));
     fs::resize_file(path, 7);  // "HEADER\n": another program cut it
     const int status = inChild([&] {
         signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{20, 20};
         setrlimit(RLIMIT_FSIZE, &limit);
-        std::string why;
+        int why = 0;
         return appendLines(file, "P 10 10\nP 20 20\nP 30 30\n", why) ? 1 : 0;
     });
     EXPECT_EQ(status, 0);
@@ -105,12 +108,48 @@ TEST_F(KeptFileTest, AFailedWriteLeavesWholeLinesOnly) {
 }
 
 TEST_F(KeptFileTest, ARewriteReplacesTheWholeFileInPlace) {
-    std::string error;
+    int error = 0;
     ASSERT_TRUE(appendLines(file, "P 1 1\n", error));
     ASSERT_TRUE(rewriteLines(file, "NEW\nP 5 5\n", error));
     EXPECT_EQ(slurp(path), "NEW\nP 5 5\n");
     struct stat named;
     EXPECT_EQ(checkKept(file, named), KeptState::SAME);
+}
+
+// A replacement being written when the process is stopped leaves nothing
+// behind, whichever writer made it: the recording's rewrites as much as an
+// image's.
+TEST_F(KeptFileTest, ATemporaryGoesWithASignal) {
+    for (const int number : {SIGTERM, SIGINT, SIGHUP}) {
+        const int status = inChild([&] {
+            removeTemporariesOnSignals();
+            Replacement r;
+            if (beginReplacement(file.folder, file.name, nullptr, r) != 0) return 3;
+            raise(number);
+            return 4;
+        });
+        EXPECT_EQ(status, -1) << number;  // killed by the signal
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << number;
+    }
+}
+
+// A rewrite renames a whole new file over the name, with the old one's mode,
+// and the file kept is the new one from then on.
+TEST_F(KeptFileTest, AReplacementTakesTheNameWhole) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    struct stat like;
+    ASSERT_EQ(fstat(file.fd, &like), 0);
+    int error = 0;
+    ASSERT_TRUE(replaceKept(file, "NEW\n", like, true, error)) << std::strerror(error);
+    ASSERT_TRUE(appendLines(file, "P 1 1\n", error));
+    EXPECT_EQ(slurp(path), "NEW\nP 1 1\n");
+    EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+    // Over nothing but a free name, when asked so.
+    EXPECT_FALSE(replaceKept(file, "OTHER\n", like, false, error));
+    EXPECT_EQ(error, EEXIST);
+    EXPECT_EQ(slurp(path), "NEW\nP 1 1\n");
 }
 
 }  // namespace

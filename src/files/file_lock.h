@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// The advisory lock a program holds on a file it writes, so that a second
+// one keeps off it; it goes with the process, so a crash leaves nothing
+// behind.
+
+// Locks the open file fd for writing. 0; EAGAIN when another process holds
+// it; or errno. Where the file system has no locks, 0 and unlocked.
+int lockForWriting(int fd);
+
+// The process holding a lock on the open regular file fd; 0 for none, -1
+// for one that cannot be named. Never ask of a file this process locked
+// and then close fd: closing any descriptor of a file drops the process's
+// record locks on it.
+pid_t lockHolder(int fd);
+
+// The same for the regular file at path, opened to ask and closed again;
+// 0 for anything else.
+pid_t lockHolderAt(const std::string& path);

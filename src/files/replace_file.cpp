@@ -1,0 +1,148 @@
+#include "files/replace_file.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <vector>
+
+#include "files/file_lock.h"
+
+namespace {
+
+// The temporaries being written (an image, an animation and a recording at
+// most), for the signal handler: fixed buffers, since only
+// async-signal-safe calls may touch them there.
+constexpr int SLOTS = 4;
+struct Pending {
+    int folder;
+    char name[NAME_MAX + 1];
+};
+Pending pending[SLOTS];
+volatile sig_atomic_t inUse[SLOTS] = {};
+
+void onSignal(int number) {
+    for (int i = 0; i < SLOTS; ++i)
+        if (inUse[i]) unlinkat(pending[i].folder, pending[i].name, 0);
+    signal(number, SIG_DFL);
+    raise(number);
+}
+
+int claimSlot(int folder, const std::string& temporary) {
+    if (temporary.size() > NAME_MAX) return -1;
+    for (int i = 0; i < SLOTS; ++i) {
+        if (inUse[i]) continue;
+        pending[i].folder = folder;
+        std::memcpy(pending[i].name, temporary.c_str(), temporary.size() + 1);
+        inUse[i] = 1;
+        return i;
+    }
+    return -1;
+}
+
+void releaseSlot(Replacement& r) {
+    if (r.slot >= 0) inUse[r.slot] = 0;
+    r.slot = -1;
+}
+
+std::string randomSuffix() {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] = {};
+    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        static unsigned counter = 0;
+        const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761UL ^ (++counter * 40503UL);
+        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+    }
+    std::string suffix = ".";
+    for (unsigned char b : bytes) suffix += LETTERS[b % (sizeof LETTERS - 1)];
+    return suffix;
+}
+
+bool inGroup(gid_t group) {
+    if (group == getegid()) return true;
+    const int count = getgroups(0, nullptr);
+    if (count <= 0) return false;
+    std::vector<gid_t> groups(static_cast<size_t>(count));
+    const int got = getgroups(count, groups.data());
+    for (int i = 0; i < got; ++i)
+        if (groups[static_cast<size_t>(i)] == group) return true;
+    return false;
+}
+
+// The mode and owner the new file must have.
+int takeOn(int fd, const struct stat* like) {
+    if (!like) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
+    }
+    struct stat made;
+    if (fchmod(fd, like->st_mode & 07777) != 0 || fstat(fd, &made) != 0) return errno;
+    if (made.st_uid == like->st_uid && made.st_gid == like->st_gid) return 0;
+    return fchown(fd, like->st_uid, like->st_gid) == 0 ? 0 : errno;
+}
+
+int giveName(const Replacement& r, bool overwrite) {
+    if (overwrite) return renameat(r.folder, r.temporary.c_str(), r.folder, r.name.c_str()) == 0 ? 0 : errno;
+    if (renameat2(r.folder, r.temporary.c_str(), r.folder, r.name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    // Some file systems cannot rename without replacing; a hard link never
+    // replaces either.
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    if (linkat(r.folder, r.temporary.c_str(), r.folder, r.name.c_str(), 0) != 0) return errno;
+    unlinkat(r.folder, r.temporary.c_str(), 0);
+    return 0;
+}
+
+}  // namespace
+
+bool renameKeeps(const struct stat& st) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return false;
+    return geteuid() == 0 || (st.st_uid == geteuid() && inGroup(st.st_gid));
+}
+
+int beginReplacement(int folder, const std::string& name, const struct stat* like, Replacement& r) {
+    r = Replacement{};
+    r.folder = folder;
+    r.name = name;
+    int code = EEXIST;
+    for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+        r.temporary = name + randomSuffix();
+        r.fd = openat(folder, r.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
+                      0600);
+        code = r.fd >= 0 ? 0 : errno;
+    }
+    if (code != 0) {
+        r.fd = -1;
+        return code;
+    }
+    r.slot = claimSlot(folder, r.temporary);
+    code = takeOn(r.fd, like);
+    if (code == 0) code = lockForWriting(r.fd);
+    if (code != 0) abandonReplacement(r);
+    return code;
+}
+
+int completeReplacement(Replacement& r, bool overwrite) {
+    int code = r.fd < 0 || fsync(r.fd) == 0 ? 0 : errno;
+    if (code == 0) code = giveName(r, overwrite);
+    if (code != 0) unlinkat(r.folder, r.temporary.c_str(), 0);
+    releaseSlot(r);
+    r.temporary.clear();
+    return code;
+}
+
+void abandonReplacement(Replacement& r) {
+    if (!r.temporary.empty()) unlinkat(r.folder, r.temporary.c_str(), 0);
+    releaseSlot(r);
+    r.temporary.clear();
+    if (r.fd >= 0) close(r.fd);
+    r.fd = -1;
+}
+
+void removeTemporariesOnSignals() {
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) signal(number, onSignal);
+}
