@@ -29,6 +29,8 @@ echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
 echo "== the Debian package, the man pages, the desktop entry and the example pictures"
 scripts/package-check.sh build
+echo "== the web page's own modules"
+scripts/web-test.sh --modules
 # Each engine runs even when one before it failed: a run names every engine that fails.
 failed=()
 for browser in chromium firefox webkit; do

@@ -3,6 +3,7 @@
 # drawn by quorl-render from build/ (built here if missing). The test tools
 # come from the npm registry, at the versions web/package-lock.json names.
 #   scripts/web-test.sh [--browser chromium|firefox|webkit]    (chromium by default)
+#   scripts/web-test.sh --modules    the page's pure modules alone, in node, no browser
 # Chromium and Firefox run headless through puppeteer-core; WebKit runs
 # WebKitGTK's MiniBrowser through WebKitWebDriver, on a private Xvfb when
 # there is no display.
@@ -12,20 +13,30 @@ browser=chromium
 case "${1:-}" in
   --browser) browser=${2:-} ;;
   --browser=*) browser=${1#--browser=} ;;
+  --modules) browser=modules ;;
   "") ;;
-  *) echo "web-test.sh: unknown option $1 (--browser chromium|firefox|webkit)" >&2; exit 2 ;;
+  *) echo "web-test.sh: unknown option $1 (--browser chromium|firefox|webkit, or --modules)" >&2; exit 2 ;;
 esac
 case "$browser" in
-  chromium|firefox|webkit) ;;
+  chromium|firefox|webkit|modules) ;;
   *) echo "web-test.sh: $browser: not a browser engine tested here (chromium, firefox, webkit)" >&2; exit 2 ;;
 esac
-if [ "$browser" = chromium ]; then scripts/install-deps.sh test; else scripts/install-deps.sh "$browser"; fi
-scripts/web.sh
+case "$browser" in
+  chromium|modules) scripts/install-deps.sh test ;;
+  *) scripts/install-deps.sh "$browser" ;;
+esac
+[ "$browser" = modules ] || scripts/web.sh
 if [ ! -x build/quorl-render ]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build -j"$(nproc)" --target quorl-render
 fi
 (cd web && npm ci --no-audit --no-fund --loglevel=error)
+if [ "$browser" = modules ]; then
+  cd web
+  echo "web-test.sh: the page's modules"
+  mapfile -t tests < <(find common program canvas learning panels keeping teacher -name '*.test.mjs' | sort)
+  QUORL_RENDER="$PWD/../build/quorl-render" exec node --test "${tests[@]}"
+fi
 if [ "$browser" = webkit ] && [ -z "${DISPLAY:-}" ]; then
   exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
   xvfb_pid=$!

@@ -19,9 +19,14 @@ emcmake cmake -S . -B build-wasm -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-wasm -j"$(nproc)" --target quorl_web
 rm -rf build-web
 mkdir -p build-web
-cp web/index.html web/*.css web/favicon.png web/*.js build-web/
-cp build-wasm/quorl.js build-web/
-# The examples, for the page's drop-down.
+# The page and its folders of modules; not its tests, its tools or its packages.
+cp web/index.html web/*.css web/favicon.png web/app.js build-web/
+for folder in common program canvas learning panels keeping teacher; do
+  mkdir -p "build-web/$folder"
+  find "web/$folder" -maxdepth 1 -name '*.js' -exec cp {} "build-web/$folder/" \;
+done
+cp build-wasm/quorl.js build-web/program/
+# The examples, for the page's chooser.
 node -e '
   const fs = require("fs"), path = require("path");
   const folder = process.argv[1], examples = {};
@@ -29,6 +34,6 @@ node -e '
     examples[name] = fs.readFileSync(path.join(folder, name), "utf8");
   fs.writeFileSync(process.argv[2], "// Made by scripts/web.sh from examples/.\nexport default " +
                    JSON.stringify(examples, null, 1) + ";\n");
-' examples build-web/examples.js
+' examples build-web/panels/example-texts.js
 echo "web.sh: build-web/index.html ($(du -sk build-web | cut -f1) KB)"
-if $serve; then exec node web/serve.mjs build-web "$port"; fi
+if $serve; then exec node web/tools/serve.mjs build-web "$port"; fi

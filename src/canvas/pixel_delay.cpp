@@ -5,7 +5,7 @@
 
 void waitPixelDelay() {
     if (!programState.delayEnabled || programState.replayingDescriptor) return;
-    const double seconds = programState.pixelSize == 8 ? 0.05 : 0.005;
+    const double seconds = pixelDelaySeconds(programState.pixelSize);
     const double start = currentTime();
     while (currentTime() < start + seconds) {
         // Busy wait: no events are handled while a shape is being plotted.

@@ -42,6 +42,13 @@ struct ProgramState {
 
 extern ProgramState programState;
 
+// The mode as the tools' words name it: "point", "line", ... "airbrush".
+const char* modeName(DrawMode mode);
+
+// How long the window waits after a plot while the delay is on: longer for
+// big grid pixels, so that each can be seen.
+inline double pixelDelaySeconds(int pixelSize) { return pixelSize == 8 ? 0.05 : 0.005; }
+
 // Colours selected by the digit keys.
 extern const std::array<Color, 10> palette;
 

@@ -4,6 +4,7 @@
 // the page can step through them; why a plot was made is found out only
 // when the page asks, by running the action again from the state before it
 // and listening at that plot alone.
+#include <GL/freeglut_std.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 #include "canvas/plot_reason.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
+#include "record/record_header.h"
 #include "record/recorder.h"
 #include "record/recording_sink.h"
 #include "replay/replay.h"
@@ -69,6 +71,15 @@ void logThisPlot(int x, int y, Color color) {
 const char* hand(std::string value) {
     text = std::move(value);
     return text.c_str();
+}
+
+// Answers are "key=value" words, as a plot's reasons are: the page reads
+// them by name, never by position.
+std::string word(const char* key, long long value) { return std::string(key) + "=" + std::to_string(value) + " "; }
+std::string word(const char* key, const std::string& value) { return std::string(key) + "=" + value + " "; }
+const char* handWords(std::string words) {
+    if (!words.empty()) words.pop_back();
+    return hand(std::move(words));
 }
 
 std::string at(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
@@ -253,9 +264,14 @@ EMSCRIPTEN_KEEPALIVE void quorl_key(int key) {
     run(Action{Action::KEY, key}, std::string("the key ") + static_cast<char>(key));
 }
 
-// GLUT's mouse and motion callbacks: window coordinates, origin top left.
-EMSCRIPTEN_KEEPALIVE void quorl_mouse(int button, int state, int x, int y) {
-    run(Action{Action::MOUSE, button, state, x, y}, "a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
+// The left button pressed and released, and drags: window coordinates,
+// origin top left, as GLUT's callbacks take them.
+EMSCRIPTEN_KEEPALIVE void quorl_press(int x, int y) {
+    run(Action{Action::MOUSE, GLUT_LEFT_BUTTON, GLUT_DOWN, x, y}, "a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
+}
+
+EMSCRIPTEN_KEEPALIVE void quorl_release(int x, int y) {
+    run(Action{Action::MOUSE, GLUT_LEFT_BUTTON, GLUT_UP, x, y}, "a click at grid " + at(gridColumnAt(x), gridRowAt(y)));
 }
 
 EMSCRIPTEN_KEEPALIVE void quorl_motion(int x, int y) {
@@ -300,10 +316,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_reasons(double from, double to) {
     return hand(std::move(lines));
 }
 
-// The plots of the record that made plot i (from 0): "first end".
+// The plots of the record that made plot i (from 0): first=F end=E.
 EMSCRIPTEN_KEEPALIVE const char* quorl_record_plots(double i) {
     const PlotRange r = recordPlots(static_cast<long long>(i));
-    return hand(std::to_string(r.first) + " " + std::to_string(r.end));
+    return handWords(word("first", r.first) + word("end", r.end));
 }
 
 // The last plot before plot i at the same grid pixel, or -1.
@@ -312,44 +328,36 @@ EMSCRIPTEN_KEEPALIVE double quorl_earlier_at_same_pixel(double i) {
 }
 
 EMSCRIPTEN_KEEPALIVE double quorl_plot_count() { return static_cast<double>(plotCount()); }
-EMSCRIPTEN_KEEPALIVE double quorl_first_logged() { return static_cast<double>(firstLogged()); }
 EMSCRIPTEN_KEEPALIVE double quorl_shown() { return static_cast<double>(shownCount()); }
 EMSCRIPTEN_KEEPALIVE int quorl_changed() { return changedByLast; }
 EMSCRIPTEN_KEEPALIVE int quorl_new_timeline() { return newTimeline; }
 EMSCRIPTEN_KEEPALIVE double quorl_next_delayed(double i) { return static_cast<double>(nextDelayed(static_cast<long long>(i))); }
 
-// Plot i (from 0), where the log keeps it: x, y, r, g, b; or nothing.
+// Plot i (from 0), where the log keeps it: x= y= r= g= b=; or nothing.
 EMSCRIPTEN_KEEPALIVE const char* quorl_plot(double i) {
     const long long index = static_cast<long long>(i) - firstLogged();
     if (index < 0 || index >= loggedCount()) return hand("");
     const LoggedPlot& p = loggedPlot(index);
-    return hand(std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.drew.r) + " " +
-                std::to_string(p.drew.g) + " " + std::to_string(p.drew.b));
+    return handWords(word("x", p.x) + word("y", p.y) + word("r", p.drew.r) + word("g", p.drew.g) + word("b", p.drew.b));
 }
 
-// The last plot at a grid pixel, and what made it: "i line column mode",
-// or "-1" when the log holds none there.
+// The last plot at a grid pixel, and what made it: i= line= column= mode=,
+// or i=-1 when the log holds none there.
 EMSCRIPTEN_KEEPALIVE const char* quorl_last_plot_at(int x, int y) {
     const long long i = lastPlotAt(x, y);
-    if (i < 0) return hand("-1");
+    if (i < 0) return hand("i=-1");
     const RecordPlace r = recordOfPlot(i);
-    return hand(std::to_string(i) + " " + std::to_string(r.line) + " " + std::to_string(r.column) + " " +
-                std::to_string(r.mode));
+    return handWords(word("i", i) + word("line", r.line) + word("column", r.column) +
+                     word("mode", modeName(static_cast<DrawMode>(r.mode))));
 }
 
-// The place made by the plot i (from 0): "line column mode".
-EMSCRIPTEN_KEEPALIVE const char* quorl_record_of_plot(double i) {
-    const RecordPlace r = recordOfPlot(static_cast<long long>(i));
-    return hand(std::to_string(r.line) + " " + std::to_string(r.column) + " " + std::to_string(r.mode));
-}
-
-// What changed on the canvas since the last call: "wiped x0 y0 x1 y1",
-// wiped 1 when it was cleared white first.
+// What changed on the canvas since the last call: wiped=1 when it was
+// cleared white first, then the rectangle drawn on, x0= y0= x1= y1=.
 EMSCRIPTEN_KEEPALIVE const char* quorl_take_changed() {
     const CanvasChange c = takeChanged();
     const ScreenRect& r = c.drawn;
-    return hand(std::string(c.wiped ? "1 " : "0 ") + std::to_string(r.x0) + " " + std::to_string(r.y0) + " " +
-                std::to_string(r.x1) + " " + std::to_string(r.y1));
+    return handWords(word("wiped", c.wiped ? 1 : 0) + word("x0", r.x0) + word("y0", r.y0) + word("x1", r.x1) +
+                     word("y1", r.y1));
 }
 
 EMSCRIPTEN_KEEPALIVE const Rgb8* quorl_pixels() { return memoryFrameBuffer.pixels.data(); }
@@ -371,26 +379,40 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_descriptor_line(double number) {
     return hand(descriptor.substr(start, std::min<size_t>(end - start, 200)));
 }
 
-// The tool and colour the user had, given back after the canvas was
-// started afresh from its recording (an undo): quietly, as no key is pressed.
-EMSCRIPTEN_KEEPALIVE void quorl_choose(int mode, int digit) {
-    if (mode < MODE_POINT || mode > MODE_AIRBRUSH || digit < 0 || digit > 9) return;
+// A recording replayed onto the canvas in place of the descriptor, in a
+// window of the given size at the pixel size its header names, with the
+// tool, colour and delay the user has now (given back quietly, as no key
+// is pressed): what undo and redo go back and forth between.
+EMSCRIPTEN_KEEPALIVE void quorl_restore(const char* bytes, int length, int width, int height) {
+    const ProgramState now = programState;
+    quorl_set_descriptor(bytes, length);
+    const RecordHeader header = readRecordHeader(descriptor.substr(0, 64));
+    quorl_start(width, height, header.pixelSize ? header.pixelSize : now.pixelSize, now.delayEnabled);
     for (ProgramState* s : {&programState, &after}) {
-        if (s->drawMode != mode) s->anchorPending = false;
-        s->drawMode = static_cast<DrawMode>(mode);
-        s->currentColor = palette[digit];
+        if (s->drawMode != now.drawMode) s->anchorPending = false;
+        s->drawMode = now.drawMode;
+        s->currentColor = now.currentColor;
     }
 }
 
-// "mode colour pixelSize delay": the mode's number, the first palette digit
+// mode= colour= pixel_size= delay=: the mode's name, the first palette digit
 // of the colour, the pixel size and 0 or 1.
 EMSCRIPTEN_KEEPALIVE const char* quorl_state() {
     const ProgramState& s = programState;
     int digit = -1;
     for (int i = 0; i < 10 && digit < 0; ++i)
         if (palette[i] == s.currentColor) digit = i;  // white is 0, the first of its keys
-    return hand(std::to_string(s.drawMode) + " " + std::to_string(digit) + " " + std::to_string(s.pixelSize) + " " +
-                (s.delayEnabled ? "1" : "0"));
+    return handWords(word("mode", modeName(s.drawMode)) + word("colour", digit) + word("pixel_size", s.pixelSize) +
+                     word("delay", s.delayEnabled ? 1 : 0));
+}
+
+// What the page needs to know of the program before it starts one: the
+// largest window side, and the wait after a plot with the delay on, in
+// milliseconds, at each pixel size.
+EMSCRIPTEN_KEEPALIVE const char* quorl_facts() {
+    return handWords(word("max_side", MAX_WINDOW_SIDE) +
+                     word("delay_ms_2", static_cast<long long>(pixelDelaySeconds(2) * 1000 + 0.5)) +
+                     word("delay_ms_8", static_cast<long long>(pixelDelaySeconds(8) * 1000 + 0.5)));
 }
 
 // The checker's findings for the descriptor, one a line, LINE:COLUMN:

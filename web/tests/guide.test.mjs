@@ -6,7 +6,7 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { exercise } from '../exercises.js';
+import { exercise } from '../learning/exercises.js';
 import { clickCanvas, clickGrid, expectCanvasIs, openPage, root, settled, startBrowser, needs } from './harness.mjs';
 
 let session;

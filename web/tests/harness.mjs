@@ -10,7 +10,8 @@ import net from 'node:net';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 import { launchWebKit } from './webdriver.mjs';
-import { createStaticServer } from '../serve.mjs';
+import { createStaticServer } from '../tools/serve.mjs';
+import { DATABASE, STORE } from '../keeping/storage.js';
 
 export const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
 const site = path.join(root, 'build-web');
@@ -41,19 +42,19 @@ const ENGINES = {
   webkit: async (base) => launchWebKit({ port: await freePort(), emptied: async (page) => {
     await page.goto(`${base}favicon.png`);
     // Emptied, not deleted: a page an earlier test left open may still hold it.
-    await page.evaluate(() => new Promise((resolve) => {
-      const request = indexedDB.open('quorl', 1);
-      request.onupgradeneeded = () => request.result.createObjectStore('work');
+    await page.evaluate((database, store) => new Promise((resolve) => {
+      const request = indexedDB.open(database, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(store);
       request.onerror = () => resolve(false);
       request.onsuccess = () => {
-        const transaction = request.result.transaction('work', 'readwrite');
-        transaction.objectStore('work').clear();
+        const transaction = request.result.transaction(store, 'readwrite');
+        transaction.objectStore(store).clear();
         transaction.oncomplete = transaction.onerror = () => {
           request.result.close();
           resolve(true);
         };
       };
-    }));
+    }), DATABASE, STORE);
   } }),
 };
 

@@ -4,7 +4,7 @@
 // definitions, as a course book's tables are.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { exercise } from '../exercises.js';
+import { exercise } from '../learning/exercises.js';
 import { canvasPixels, clickGrid, expectCanvasIs, keepClipboard, openPage, settled, startBrowser } from './harness.mjs';
 
 let session;

@@ -3,7 +3,7 @@
 import path from 'node:path';
 import fs from 'node:fs';
 import { execFileSync } from 'node:child_process';
-import { exercise } from '../exercises.js';
+import { exercise } from '../learning/exercises.js';
 import { openPage, scratch, settled, startBrowser } from './harness.mjs';
 
 // A printed page, as its first page's picture.

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { exercise } from '../exercises.js';
-import { octantOf } from '../builder.js';
+import { exercise } from '../learning/exercises.js';
+import { octantOf } from '../teacher/builder.js';
 import { keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser } from './harness.mjs';
 
 let session;

@@ -1,0 +1,123 @@
+// Seeing the pixels: a zoom of the canvas's view with sharp pixels, grid
+// lines, and the exact line or circle the plots approximate. All of them
+// are layers or sizes around the canvas: its own pixels never change.
+import { $ } from '../common/dom.js';
+
+const svg = 'http://www.w3.org/2000/svg';
+
+// zoomed: the view's scale changed, so outlines over the canvas move.
+export function createViewAids({ layout, zoomed }) {
+  const grid = $('grid'), ideal = $('ideal'), zoom = $('zoom'), gridBox = $('grid-lines'), idealBox = $('ideal-shape');
+  let pixelSize = 2, shape = null;
+
+  // A layer lying exactly over the canvas.
+  function cover(element) {
+    const canvas = layout.canvas;
+    Object.assign(element.style, {
+      left: `${canvas.offsetLeft + canvas.clientLeft}px`, top: `${canvas.offsetTop + canvas.clientTop}px`,
+      width: `${canvas.clientWidth}px`, height: `${canvas.clientHeight}px`,
+    });
+  }
+
+  function drawGrid() {
+    const edge = pixelSize * layout.canvas.clientWidth / layout.size.width;
+    const tooClose = edge < 4;  // closer lines would hide the pixels
+    $('grid-note').textContent = gridBox.checked && tooClose
+      ? `A grid pixel is ${edge.toFixed(1)} screen pixels here, too small to draw lines between: zoom in, or use pixel size 8.`
+      : '';
+    grid.hidden = !gridBox.checked || tooClose;
+    if (grid.hidden) return;
+    cover(grid);
+    const line = 'rgba(0, 0, 0, 0.25)';
+    grid.style.backgroundImage = `linear-gradient(to right, ${line} 1px, transparent 1px), ` +
+                                 `linear-gradient(to top, ${line} 1px, transparent 1px)`;
+    grid.style.backgroundSize = `${edge}px ${edge}px`;
+  }
+
+  // Through the centres of grid pixels, in the canvas's own coordinates.
+  function drawIdeal() {
+    ideal.hidden = !idealBox.checked || !shape;
+    if (ideal.hidden) return;
+    cover(ideal);
+    const { width, height } = layout.size, P = pixelSize;
+    ideal.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    const centre = ([x, y]) => [x * P + P / 2, height - (y * P + P / 2)];
+    let element;
+    if (shape.kind === 'line') {
+      const [x1, y1] = centre(shape.from), [x2, y2] = centre(shape.to);
+      element = document.createElementNS(svg, 'line');
+      Object.entries({ x1, y1, x2, y2 }).forEach(([k, v]) => element.setAttribute(k, v));
+    } else {
+      const [cx, cy] = centre(shape.centre);
+      element = document.createElementNS(svg, 'circle');
+      Object.entries({ cx, cy, r: shape.r * P }).forEach(([k, v]) => element.setAttribute(k, v));
+    }
+    element.setAttribute('stroke-width', String(Math.max(1, P / 4)));
+    element.setAttribute('vector-effect', 'non-scaling-stroke');
+    ideal.replaceChildren(element);
+  }
+
+  function redraw() {
+    drawGrid();
+    drawIdeal();
+  }
+
+  // The plot shown stays in view when the view is magnified.
+  function keepInView() {
+    const marker = $('marker'), box = $('scroller');
+    if (marker.hidden) return;
+    const left = marker.offsetLeft - box.scrollLeft, top = marker.getBoundingClientRect().top;
+    if (left < 0 || left > box.clientWidth - marker.offsetWidth) box.scrollLeft = marker.offsetLeft - box.clientWidth / 2;
+    if (top < 0 || top > innerHeight - marker.offsetHeight) marker.scrollIntoView({ block: 'center', inline: 'nearest' });
+  }
+
+  zoom.addEventListener('change', () => {
+    layout.setZoom(Number(zoom.value));
+    zoomed();
+    redraw();
+    keepInView();
+  });
+  gridBox.addEventListener('change', drawGrid);
+  idealBox.addEventListener('change', drawIdeal);
+  addEventListener('resize', redraw);
+
+  // Zoomed so that a grid pixel is a finger's target (24 CSS pixels, or as
+  // near as the zoom goes), the first of the grid pixels at points in the
+  // middle of the view and the rest around it.
+  const TARGET_CSS_PX = 24;
+  function zoomTo(points, size) {
+    if (!points.length) return;
+    const perPixel = layout.canvas.clientWidth / layout.size.width / Number(zoom.value);
+    let factor = 1;
+    for (const option of [...zoom.options].map((o) => Number(o.value)).sort((a, b) => a - b)) {
+      factor = option;
+      if (size * perPixel * option >= TARGET_CSS_PX) break;
+    }
+    if (factor !== Number(zoom.value)) {
+      zoom.value = String(factor);
+      layout.setZoom(factor);
+      zoomed();
+    }
+    pixelSize = size;
+    redraw();
+    const scale = layout.canvas.clientWidth / layout.size.width;
+    const [x, y] = points[0];
+    const middleX = (x + 0.5) * size * scale, middleY = (layout.size.height - (y + 0.5) * size) * scale;
+    const box = $('scroller');
+    box.scrollLeft = middleX - box.clientWidth / 2;
+    const top = box.getBoundingClientRect().top + scrollY + middleY;
+    scrollTo(scrollX, Math.max(0, top - innerHeight / 3));
+  }
+
+  return {
+    zoomTo,
+    // The pixel size and the shape of the plot shown changed.
+    show(size, shown) {
+      pixelSize = size;
+      shape = shown;
+      redraw();
+      if (Number(zoom.value) > 1) keepInView();
+    },
+    redraw,
+  };
+}

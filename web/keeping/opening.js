@@ -1,0 +1,131 @@
+// What the page opens with: the work it had (a reload), the work the tab
+// held at this history entry (Back from another page), a link's drawing
+// or exercise, or the first example with a line that says what to try.
+import { $, element } from '../common/dom.js';
+import { clickWord } from '../common/touch.js';
+import { createStorage } from './storage.js';
+import { readLink } from './share.js';
+
+const RESUMED = 'Your work is back as you left it. ';
+const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
+const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To start and Step forward ' +
+                 'to see why each pixel was plotted.';
+// Followed to the letter, the first suggestion draws what it says and keeps
+// the example: the example leaves Fill chosen, so the Line button comes first.
+const tryFirst = () => `Try this: press Play to watch the house drawn plot by plot, or press the Line button, then ${
+  clickWord()} the canvas twice to draw a line.`;
+
+// The modules the page opens into; facts(): the program's own (its largest
+// window side); exercises: the page's exercises; fits(w, h): why a canvas
+// cannot be held here ('' when it can); embed(): the page shows the
+// exercise alone; predict(on): Predict is set.
+export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
+                                kept, say, firstExample }) {
+  let storageOpened = false, opened = false;
+  let storageNote = '';
+
+  function startAfresh() {
+    const button = element('button', { type: 'button', textContent: 'Start afresh' });
+    button.addEventListener('click', async () => {
+      $('try').textContent = tryFirst();
+      layout.canvas.focus({ preventScroll: true });
+      if (await work.putIn(examples.text(firstExample))) examples.show(firstExample);
+    });
+    return button;
+  }
+
+  // The work this tab had before a reload, or that a closed tab left.
+  async function resumeKept(notes, kept, begun) {
+    examples.show('');
+    $('try').replaceChildren(RESUMED, startAfresh());
+    const resumed = work.resume(kept, { undoable: false, note: notes.join(' ') });
+    begun();
+    await resumed;
+  }
+
+  // Storage opened once; true when the page resumed kept work instead.
+  async function openStorage(link, notes, begun) {
+    storageOpened = true;
+    const storage = await createStorage({
+      adopt: link === null, kept,
+      refused: () => {
+        storageNote = 'This browser keeps nothing for this page (its storage is refused): your work will not ' +
+                      'survive a reload. Save descriptor keeps it as a file.';
+        if (opened) say(storageNote);
+      },
+    });
+    history.use(storage);
+    if (storageNote) notes.push(storageNote);
+    const resumable = storage.resumable;
+    const how = (performance.getEntriesByType('navigation')[0] || {}).type;
+    // A reload brings back the work, whatever link the address still holds.
+    if (resumable && (link === null || (how === 'reload' && resumable.entry === history.entry))) {
+      await resumeKept(notes, resumable, begun);
+      return true;
+    }
+    // Back to this page from another: the work it held at this entry.
+    const here = how === 'back_forward' ? await storage.stashed(history.entry) : null;
+    if (here) {
+      await resumeKept(notes, here, begun);
+      return true;
+    }
+    // A link opened in this tab over its work: Back to that entry brings it back.
+    if (resumable && resumable.entry && resumable.entry !== history.entry) history.stashAside(resumable.entry, resumable);
+    return false;
+  }
+
+  // A link's drawing, a link's exercise or the first example. over: a link
+  // opened over work, which the editor's undo (and Back) bring back. The
+  // page is held from the start until the replay is asked for (begun); the
+  // program's answer is then pending work of its own.
+  async function open({ over = false } = {}) {
+    const begun = idle.hold();
+    try {
+      await openHeld(over, begun);
+    } finally {
+      begun();
+    }
+  }
+  async function openHeld(over, begun) {
+    const notes = [];
+    let link;
+    try {
+      link = await readLink(location.hash.slice(1), await facts());
+    } catch (error) {
+      link = { ...BLANK };
+      notes.push(`The link's drawing cannot be read (${error.message}): the page opens blank.`);
+    }
+    if (!storageOpened && await openStorage(link, notes, begun)) return;
+    const first = link === null;
+    if (first) link = { ...BLANK, text: examples.text(firstExample) };
+    notes.push(...(link.notes || []));
+    const exercise = exercises.fromLink(link, notes);
+    if (exercise) link = { ...link, ...exercise.canvas, text: exercise.text };
+    const refused = fits(link.width, link.height);
+    if (refused) {
+      notes.push(`${refused} The page opens at 640×480 instead.`);
+      link = { ...link, width: 640, height: 480 };
+    }
+    if (link.embed) embed();
+    work.pixelSize = link.pixelSize;
+    layout.setSize(link.width, link.height);
+    examples.show(first ? firstExample : '');
+    $('try').textContent = first ? tryFirst() : link.text ? TRY_LINK : '';
+    editor.load(link.text, { undoable: over });
+    predict(Boolean(exercise || link.predict));
+    const replayed = work.replayEditor(notes.join(' '));
+    begun();
+    await replayed;
+    if (exercise) await exercises.askFromItsPoint(exercise);
+  }
+
+  return {
+    // The page's first opening.
+    async start() {
+      await open();
+      opened = true;
+    },
+    // A link pasted into the address bar, opened over the work.
+    openOver: () => open({ over: true }),
+  };
+}

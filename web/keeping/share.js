@@ -1,0 +1,113 @@
+// Links that carry a drawing in their fragment: nothing is kept on a
+// server.
+//
+// A link is #w=W&h=H&p=P&d=TEXT, or, when that would be long, &z= and the
+// text compressed (deflate, base64url): far larger drawings then fit in
+// what a browser opens.
+
+// Browsers abort the navigation to a longer link (measured: about 2 MB).
+export const LONGEST_LINK = 2000000;
+const PLAIN_UP_TO = 4000;
+// The most a compressed link may unpack to: a link of a few kilobytes must
+// not be able to fill the page's memory.
+const LARGEST_TEXT = 64 * 1024 * 1024;
+
+const toBase64Url = (bytes) => {
+  let binary = '';
+  for (let i = 0; i < bytes.length; i += 0x8000) binary += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+  return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+};
+
+async function deflate(text) {
+  const stream = new Blob([new TextEncoder().encode(text)]).stream().pipeThrough(new CompressionStream('deflate-raw'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+// A compressed drawing is unpacked in a worker of its own, which gives up
+// as soon as it passes the limit: a small link that unpacks to gigabytes
+// never holds the page.
+function inflate(packed) {
+  return new Promise((resolve, reject) => {
+    const worker = new Worker(new URL('./inflate-worker.js', import.meta.url));
+    worker.onmessage = ({ data }) => {
+      worker.terminate();
+      if (data.error) reject(new Error(data.error));
+      else resolve(new TextDecoder('utf-8', { ignoreBOM: true }).decode(data.bytes));
+    };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      worker.terminate();
+      reject(new Error(event.message || 'it cannot be unpacked'));
+    };
+    worker.postMessage({ packed, largest: LARGEST_TEXT });
+  });
+}
+
+// The link for a canvas and a descriptor that redraws it, or for an
+// exercise by its seed; predict: the link opens with Predict on.
+export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false }) {
+  const base = `${location.origin}${location.pathname}#`;
+  const size = `w=${width}&h=${height}&p=${pixelSize}${predict ? '&predict=1' : ''}`;
+  if (seed !== null) return `${base}${size}&ex=${seed}`;
+  const plain = `${base}${size}&${new URLSearchParams({ d: text })}`;
+  if (plain.length <= PLAIN_UP_TO) return plain;
+  const packed = `${base}${size}&z=${toBase64Url(await deflate(text))}`;
+  return packed.length < plain.length ? packed : plain;
+}
+
+// What a link may say; anything else in it is named and ignored.
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'embed']);
+const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
+
+// Reads a link's fields, naming every value it cannot take and what it
+// uses instead. maxSide: the program's largest window side.
+function linkFields(fragment, maxSide) {
+  const fields = new URLSearchParams(fragment);
+  const notes = [];
+  for (const key of new Set(fields.keys()))
+    if (!KEYS.has(key)) notes.push(`The link's ${shown(key)}=${shown(fields.get(key))} means nothing here: it is ignored.`);
+  const value = (key) => {
+    const all = fields.getAll(key);
+    if (all.length > 1)
+      notes.push(`The link gives ${key} ${all.length} times (${all.map((v) => `${key}=${shown(v)}`).join(', ')}): ` +
+                 `the first, ${key}=${shown(all[0])}, is used.`);
+    return all.length ? all[0] : null;
+  };
+  // Plain decimal digits only: no sign, no exponent, no hexadecimal.
+  const integer = (key, low, high, fallback, instead) => {
+    const text = value(key);
+    if (text === null) return fallback;
+    const n = /^[0-9]{1,16}$/.test(text) ? Number(text) : NaN;
+    if (Number.isInteger(n) && n >= low && n <= high) return n;
+    notes.push(`The link's ${key}=${shown(text)} is ${Number.isNaN(n) ? 'not a whole number' : 'out of range'} ` +
+               `(${low} to ${high}): ${instead}.`);
+    return fallback;
+  };
+  const choice = (key, allowed, fallback, instead) => {
+    const text = value(key);
+    if (text === null || allowed.includes(text)) return text === null ? fallback : text;
+    notes.push(`The link's ${key}=${shown(text)} is not ${allowed.join(' or ')}: ${instead}.`);
+    return fallback;
+  };
+  return {
+    width: integer('w', 1, maxSide, 640, 'the width is 640'),
+    height: integer('h', 1, maxSide, 480, 'the height is 480'),
+    pixelSize: Number(choice('p', ['2', '8'], '2', 'the pixel size is 2')),
+    seed: integer('ex', 0, 2 ** 32 - 1, null, 'no exercise is opened'),
+    predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
+    embed: choice('embed', ['0', '1'], '0', 'the whole page is shown') === '1',
+    text: value('d') || '',
+    packed: value('z'),
+    notes,
+  };
+}
+
+// What a link's fragment asks for; null when it asks for nothing (no
+// fragment, or only a place in the page). notes names what it could not
+// take. Throws when its drawing cannot be read.
+export async function readLink(fragment, { maxSide }) {
+  if (!fragment.includes('=')) return null;
+  const { packed, ...link } = linkFields(fragment, maxSide);
+  if (packed !== null) link.text = await inflate(packed);
+  return link;
+}

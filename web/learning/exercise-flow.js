@@ -1,0 +1,54 @@
+// An exercise on the page: drawn on the exercise's own canvas at pixel size
+// 8, with Predict on, and asked from its first plot; a fill exercise gives
+// its outline and is asked from the fill's first plot, since it teaches
+// the fill.
+import { $ } from '../common/dom.js';
+import { EXERCISE_CANVAS, exercise, newSeed } from './exercises.js';
+
+// work, layout, timeline, request: the page's program and canvas.
+// learning: Predict and the asking. examples: the example chooser.
+export function createExercises({ work, layout, timeline, request, learning, examples }) {
+  let shown = null;  // { seed, kind, text } of the exercise put in last
+
+  const onItsCanvas = () => layout.size.width === EXERCISE_CANVAS.width &&
+                            layout.size.height === EXERCISE_CANVAS.height;
+
+  async function askFromItsPoint(ex) {
+    if (ex.kind !== 'fill' || !timeline.count) return;
+    const answer = await request({ type: 'shape', k: timeline.count });
+    if (answer.rows.length) learning.beginAsking(answer.rows[0].i);
+  }
+
+  async function start(seed) {
+    const ex = exercise(seed);
+    work.pixelSize = EXERCISE_CANVAS.pixelSize;
+    let note = `A new exercise: ${ex.kind}. Say where each plot goes.`;
+    if (!onItsCanvas()) {
+      layout.setSize(EXERCISE_CANVAS.width, EXERCISE_CANVAS.height);
+      note += ` The canvas is set to ${EXERCISE_CANVAS.width}×${EXERCISE_CANVAS.height}, the exercise's size.`;
+    }
+    learning.predict.on = true;
+    if (!(await work.putIn(ex.text, note))) return;
+    shown = ex;
+    examples.show('');
+    await askFromItsPoint(ex);
+    layout.canvas.scrollIntoView({ block: 'nearest' });
+  }
+  $('new-exercise').addEventListener('click', () => start(newSeed()));
+
+  return {
+    start,
+    askFromItsPoint,
+    get shown() { return shown; },
+    // The exercise a link asks for, on its own canvas, or null; notes says
+    // what of the link it does not use.
+    fromLink(link, notes) {
+      shown = link.seed !== null && link.seed !== undefined ? exercise(link.seed) : null;
+      if (!shown) return null;
+      if (link.width !== EXERCISE_CANVAS.width || link.height !== EXERCISE_CANVAS.height)
+        notes.push(`An exercise is drawn on a ${EXERCISE_CANVAS.width}×${EXERCISE_CANVAS.height} canvas: the link's ` +
+                   `${link.width}×${link.height} is not used.`);
+      return { ...shown, canvas: EXERCISE_CANVAS };
+    },
+  };
+}

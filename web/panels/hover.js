@@ -1,0 +1,42 @@
+// The hover line: when the last action plotted the grid pixel pointed at
+// (by the mouse or the keyboard cursor). One question at a time, about the
+// latest pixel.
+import { $ } from '../common/dom.js';
+import { at } from '../common/words.js';
+import { toolTitle } from './reason.js';
+
+export function createHover({ request }) {
+  const line = $('hover');
+  let pointedAt = null, asking = false;
+
+  // The words for the worker's answer about a grid pixel.
+  function text(h) {
+    if (h.i < 0) return `${at(h.gx, h.gy)}: not plotted by the last action`;
+    const by = h.line > 0 ? `record at line ${h.line}, column ${h.column}` : h.action;
+    return `${at(h.gx, h.gy)}: last plotted at plot ${h.i + 1} of ${h.count}, by ${by} (${toolTitle(h.mode)})`;
+  }
+
+  async function ask() {
+    if (!pointedAt) {
+      line.textContent = '';
+      return;
+    }
+    if (asking) return;
+    asking = true;
+    const asked = pointedAt;
+    const answer = await request({ type: 'hover', gx: asked.gx, gy: asked.gy });
+    asking = false;
+    line.textContent = text(answer);
+    if (pointedAt && (pointedAt.gx !== asked.gx || pointedAt.gy !== asked.gy)) ask();
+  }
+
+  return {
+    // The grid pixel pointed at now, or null.
+    point(pixel) {
+      pointedAt = pixel;
+      ask();
+    },
+    // The timeline changed: the answer may have too.
+    ask,
+  };
+}

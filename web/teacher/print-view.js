@@ -1,0 +1,72 @@
+// What the page prints (print.css lays it out): the grid over the canvas
+// and its grid coordinates along the left and bottom edges, as SVG lines
+// and text, which print whatever the browser's background-graphics
+// setting; "How it works" as the printed page shows it; and the Worksheet,
+// which prints the table with its answers left empty and the canvas after
+// the shape's first plot only.
+import { $ } from '../common/dom.js';
+
+const svg = 'http://www.w3.org/2000/svg';
+const MOST_LINES = 200;  // finer grids print as a grey wash: only their coordinates then
+
+function element(name, attributes, text) {
+  const e = document.createElementNS(svg, name);
+  for (const [key, value] of Object.entries(attributes)) e.setAttribute(key, value);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+export function createPrintView({ layout, worksheetChanged }) {
+  const grid = $('print-grid'), how = $('how-print');
+  const worksheet = $('worksheet');
+  let drawn = '';
+
+  // The grid for a canvas of the layout's size at pixelSize.
+  function drawGrid(pixelSize) {
+    const { width, height } = layout.size, canvas = layout.canvas;
+    const key = `${width}x${height}/${pixelSize}/${canvas.clientWidth}`;
+    if (key === drawn) return;
+    drawn = key;
+    Object.assign(grid.style, { left: `${canvas.offsetLeft}px`, top: `${canvas.offsetTop}px`,
+                                width: `${canvas.clientWidth}px`, height: `${canvas.clientHeight}px` });
+    grid.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    const cols = Math.floor(width / pixelSize), rows = Math.floor(height / pixelSize);
+    const parts = [];
+    const lines = cols <= MOST_LINES && rows <= MOST_LINES;
+    const every = Math.max(1, [1, 2, 5, 10, 20, 50, 100, 200, 500].find((n) => cols / n <= 16 && rows / n <= 16) || 1000);
+    const size = Math.max(6, Math.min(12, pixelSize * every * 0.6));
+    for (let i = 0; i <= cols; ++i) {
+      if (lines) parts.push(element('line', { x1: i * pixelSize, y1: 0, x2: i * pixelSize, y2: rows * pixelSize,
+                                             stroke: '#888', 'stroke-width': 0.5, 'vector-effect': 'non-scaling-stroke' }));
+      if (i < cols && i % every === 0)
+        parts.push(element('text', { x: (i + 0.5) * pixelSize, y: height + size + 2, 'font-size': size,
+                                     'text-anchor': 'middle' }, String(i)));
+    }
+    for (let j = 0; j <= rows; ++j) {
+      const y = height - j * pixelSize;
+      if (lines) parts.push(element('line', { x1: 0, y1: y, x2: cols * pixelSize, y2: y, stroke: '#888',
+                                             'stroke-width': 0.5, 'vector-effect': 'non-scaling-stroke' }));
+      if (j < rows && j % every === 0)
+        parts.push(element('text', { x: -3, y: y - pixelSize / 2 + size / 3, 'font-size': size, 'text-anchor': 'end' },
+                           String(j)));
+    }
+    grid.replaceChildren(...parts);
+  }
+
+  worksheet.addEventListener('change', () => {
+    document.body.classList.toggle('worksheet', worksheet.checked);
+    worksheetChanged(worksheet.checked);
+  });
+  $('print').addEventListener('click', () => print());
+
+  return {
+    get worksheet() { return worksheet.checked; },
+    // The canvas, its pixel size or the view changed.
+    update(pixelSize) { drawGrid(pixelSize); },
+    // "How it works" as printed: open, whatever the page shows.
+    explain(paragraphs) {
+      how.replaceChildren(Object.assign(document.createElement('h2'), { textContent: 'How it works' }),
+                          ...paragraphs.map((text) => Object.assign(document.createElement('p'), { textContent: text })));
+    },
+  };
+}
