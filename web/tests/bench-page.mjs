@@ -3,10 +3,12 @@
 // (chromium by default; 640x480, then 4096 and 16384 squares by default).
 // For each canvas: a whole-canvas fill opened from a link, the worker's time
 // for it, the time to the reason of its last plot (the action run again),
-// a step back, the longest the page's main thread did not answer, and the
+// a step back, the longest the page's main thread did not answer for each
+// of the actions the browser tests only bound (opening, a step back, the
+// slider dragged across, a click that fills the canvas again), and the
 // memory of all of the engine's processes.
 import fs from 'node:fs';
-import { engine, openPage, settled, startBrowser, watchedPage } from './harness.mjs';
+import { engine, longestGapSince, openPage, settled, startBrowser, watchedPage } from './harness.mjs';
 
 const sides = process.argv.slice(2).map(Number);
 
@@ -31,16 +33,37 @@ async function measure(session, width, height) {
   const page = await watchedPage(session, `#w=${width}&h=${height}&p=2&d=F%200%200`);
   await settled(page, 600000);
   const open = Date.now() - opened;
+  const gaps = { opening: await longestGapSince(page) };
   const work = await page.evaluate(() => Number(document.documentElement.dataset.workMilliseconds));
   const memory = engineMemory();
+  const [stepBack, toStart, slider, canvas] = await Promise.all(
+    ['Step back', 'To start', '[name="Plot"][role="slider"]', 'Canvas'].map((name) => page.$(`::-p-aria(${name})`)));
+  await longestGapSince(page);
   const stepped = Date.now();
-  await page.click('::-p-aria(Step back)');
+  await stepBack.click();
   await settled(page, 600000);
   const step = Date.now() - stepped;
-  const gap = await page.evaluate(() => Math.round(window.longestGap));
+  gaps.step = await longestGapSince(page);
+  await toStart.click();
+  for (const share of [0.1, 0.3, 0.5, 0.7, 0.9, 1]) {
+    await slider.evaluate((slider, share) => {
+      slider.value = String(Math.round(Number(slider.max) * share));
+      slider.dispatchEvent(new Event('input'));
+    }, share);
+    await new Promise((resolve) => setTimeout(resolve, 30));
+  }
+  await settled(page, 600000);
+  gaps.slider = await longestGapSince(page);
+  await canvas.focus();
+  await page.keyboard.press('2');
+  await page.keyboard.press('f');
+  await longestGapSince(page);
+  await canvas.click();
+  await settled(page, 600000);
+  gaps.click = await longestGapSince(page);
   const plots = await page.$eval('#plot-count', (output) => output.textContent);
   await page.close();
-  return { width, height, plots, open, work, step, gap, memory };
+  return { width, height, plots, open, work, step, gaps, memory };
 }
 
 // The worker's time for the same fill, several times, at 640x480.
@@ -75,8 +98,9 @@ try {
               `the reason of its plot 76799, the fill run again: ${fill.reason.toFixed(1)} ms (median of 7)`);
   for (const [width, height] of sides.length ? sides.map((s) => [s, s]) : [[640, 480], [4096, 4096], [16384, 16384]]) {
     const m = await measure(session, width, height);
+    const gaps = Object.entries(m.gaps).map(([what, ms]) => `${what} ${ms}`).join(', ');
     console.log(`${m.width}x${m.height}: ${m.plots}; opened in ${m.open} ms (worker ${m.work.toFixed(0)} ms); ` +
-                `step back with its reason ${m.step} ms; longest main-thread gap ${m.gap} ms; ${engine} ${m.memory} MB`);
+                `step back with its reason ${m.step} ms; longest main-thread gaps (ms): ${gaps}; ${engine} ${m.memory} MB`);
   }
 } finally {
   await session.close();

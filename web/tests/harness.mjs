@@ -144,6 +144,27 @@ export async function watchedPage(session, fragment) {
   return page;
 }
 
+// How long the page's thread may not answer before a test calls it frozen:
+// a bound only a real freeze breaks, on a loaded two-core machine too (a
+// freeze is work done on the page's thread, seconds of it at 4096x4096).
+// What the page really costs is measured by bench-page.mjs. WebKit paints
+// a worker's canvas on the page's thread, whole, at each change: at
+// 4096x4096 that alone holds it 0.3 to 1 s here.
+export const FROZEN_MS = engine === 'webkit' ? 5000 : 2500;
+
+// The longest the watched page's thread did not answer since the last ask.
+export function longestGapSince(page) {
+  return page.evaluate(() => {
+    const gap = window.longestGap;
+    window.longestGap = 0;
+    return Math.round(gap);
+  });
+}
+
+export function assertAnswered(gap, what) {
+  assert.ok(gap < FROZEN_MS, `${what} for ${gap} ms`);
+}
+
 export async function settled(page, timeout = 30000) {
   await page.waitForFunction(() => document.documentElement.dataset.idle === 'true', { timeout, polling: 50 });
 }

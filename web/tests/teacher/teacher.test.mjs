@@ -6,9 +6,9 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
-import { exercise } from '../learning/exercises.js';
-import { octantOf } from '../teacher/builder.js';
-import { keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser } from './harness.mjs';
+import { exercise } from '../../learning/exercises.js';
+import { octantOf } from '../../teacher/builder.js';
+import { keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -18,14 +18,12 @@ const minus = (n) => String(n).replace('-', '−');
 // A printed row of a line's table: k, d tested, step, pixel chosen.
 const ROW = /^\s*\d+\s+−?\d+\s+(straight|diagonal)\s+\(\d+, \d+\)/m;
 const BUTTONS = ['Play', 'Step forward', 'Share link', 'Copy table', 'Undo', 'New exercise', 'Save PNG', 'Open'];
-
 // The text of the page printed to PDF, one string a page.
 async function printed(page, format) {
   const file = path.join(scratch, `printed-${format}.pdf`);
   fs.writeFileSync(file, await page.pdf({ format }));
   return execFileSync('pdftotext', ['-layout', file, '-']).toString().split('\f').filter((p) => p.trim());
 }
-
 // The line's steps as the program takes them: k, d tested, step, pixel.
 function stepsOf(descriptor) {
   const out = execFileSync(renderer, ['-', '--trace', '--explain'], { input: descriptor }).toString();
@@ -34,7 +32,6 @@ function stepsOf(descriptor) {
     return { k, d: /d=(-?\d+)/.exec(line)[1], step: /step=(\w+)/.exec(line)[1], pixel: `(${x}, ${y})` };
   });
 }
-
 
 describe('handouts that print', () => {
   const LINE = 'L 0 0 60 25';

@@ -1,0 +1,149 @@
+// The page never loses the user's work: a reload, a tab closed and opened
+// again, a link or an example opened over it.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
+import { clickCanvas, expectCanvasIs, openPage, root, settled, startBrowser, typeInBursts } from '../harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const editorText = (page) => page.$eval('::-p-aria([name="Descriptor"][role="textbox"])', (e) => e.value);
+const kept = (page) => page.waitForFunction(() => document.documentElement.dataset.kept === 'true', { polling: 50 });
+const control = (mod, key) => async (page) => {
+  for (const m of mod) await page.keyboard.down(m);
+  await page.keyboard.press(key);
+  for (const m of [...mod].reverse()) await page.keyboard.up(m);
+};
+const undoKeys = control(['Control'], 'z');
+// Typed, then drawn by hand over it: a line typed, a point and a red fill
+// clicked (grid x = x / 2, y = (479 - y) / 2).
+const TYPED = 'L 0 0 30 10\n';
+const DRAWN = `${TYPED}P 50 189\nCOLOR 2\nF 100 100\n`;
+async function typeAndDraw(page) {
+  await page.click('::-p-aria([name="Descriptor"][role="textbox"])');
+  await page.keyboard.type(TYPED);
+  await settled(page);
+  await page.focus('::-p-aria(Canvas)');
+  await page.keyboard.press('p');
+  await clickCanvas(page, 100, 100);
+  await page.keyboard.press('2');
+  await page.keyboard.press('f');
+  await clickCanvas(page, 200, 279);
+  await settled(page);
+  await expectCanvasIs(page, DRAWN);
+  await kept(page);
+}
+
+describe('work survives the browser', () => {
+  test('typed text and a hand drawing come back after a reload, with a way to start afresh', async () => {
+    const page = await openPage(session, '#d=');
+    await typeAndDraw(page);
+    await page.reload();
+    await settled(page);
+    assert.equal(await editorText(page), TYPED);
+    await expectCanvasIs(page, DRAWN);
+    assert.match(await page.$eval('#try', (p) => p.textContent), /Your work is back as you left it/);
+    await page.click('::-p-aria(Start afresh)');
+    await settled(page);
+    assert.equal(await editorText(page), fs.readFileSync(path.join(root, 'examples', 'house.desc'), 'utf8'));
+    assert.equal(await page.$eval('::-p-aria([name="Example"][role="combobox"])', (s) => s.value), 'house.desc');
+    assert.notEqual(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  test('a tab closed and opened again finds its work; two tabs keep their own', async () => {
+    const context = await session.browser.createBrowserContext();
+    const first = await session.newPage(context);
+    await first.goto(`${session.base}index.html`);
+    await settled(first);
+    await first.click('::-p-aria([name="Descriptor"][role="textbox"])');
+    await control(['Control'], 'a')(first);
+    await first.keyboard.press('Delete');
+    await typeAndDraw(first);
+    const second = await session.newPage(context);  // another tab, open meanwhile: the house, not the first's work
+    await second.goto(`${session.base}index.html`);
+    await settled(second);
+    assert.notEqual(await editorText(second), TYPED);
+    await second.click('::-p-aria([name="Descriptor"][role="textbox"])');
+    await second.keyboard.down('Control');
+    await second.keyboard.press('a');
+    await second.keyboard.up('Control');
+    await second.keyboard.type('C 60 60 20\n');
+    await settled(second);
+    await kept(second);
+    await second.reload();
+    await settled(second);
+    assert.equal(await editorText(second), 'C 60 60 20\n');
+    await first.close();
+    const again = await session.newPage(context);
+    await again.goto(`${session.base}index.html`);
+    await settled(again);
+    assert.equal(await editorText(again), TYPED);
+    await expectCanvasIs(again, DRAWN);
+    await context.close();
+  });
+
+  test('a link opened over typed text is taken back by the editor\'s undo, and by Back', async () => {
+    const page = await openPage(session, '#d=');
+    await page.click('::-p-aria([name="Descriptor"][role="textbox"])');
+    await typeInBursts(page, ['L 5 5 60 ', '30\n']);
+    await settled(page);
+    // A share link pasted into the address bar of the same tab.
+    const link = `w=640&h=480&p=2&d=${encodeURIComponent('C 80 80 30\n')}`;
+    await page.evaluate((fragment) => { location.hash = fragment; }, link);
+    await settled(page);
+    assert.equal(await editorText(page), 'C 80 80 30\n');
+    await page.focus('::-p-aria([name="Descriptor"][role="textbox"])');
+    await undoKeys(page);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await settled(page);
+    assert.equal(await editorText(page), 'L 5 5 60 30\n');
+    await expectCanvasIs(page, 'L 5 5 60 30\n');
+
+    const back = await openPage(session, '#d=');
+    await back.click('::-p-aria([name="Descriptor"][role="textbox"])');
+    await back.keyboard.type('R 1 1 9 9\n');
+    await settled(back);
+    await back.evaluate((fragment) => { location.hash = fragment; }, link);
+    await settled(back);
+    // Back and Forward may answer before the page has heard of them.
+    const shows = (text) => back.waitForFunction((t) => document.getElementById('descriptor').value === t, {}, text)
+      .then(() => settled(back));
+    await back.goBack();
+    await shows('R 1 1 9 9\n');
+    await expectCanvasIs(back, 'R 1 1 9 9\n');
+    await back.goForward();
+    await shows('C 80 80 30\n');
+    assert.deepEqual([...page.errors, ...back.errors], []);
+    await page.close();
+    await back.close();
+  });
+
+  // A slow device's storage: each write is done a second late. The page is
+  // not idle, nor is Back pressed, before the drawing is kept for Back.
+  const slowStorage = (page) => page.evaluate(() => {
+    const set = Object.getOwnPropertyDescriptor(IDBTransaction.prototype, 'oncomplete').set;
+    Object.defineProperty(IDBTransaction.prototype, 'oncomplete', {
+      set(done) { set.call(this, (event) => setTimeout(() => done(event), 1000)); },
+    });
+  });
+  for (const [device, storage] of [['', async () => {}], [', storage slow', slowStorage]]) {
+    test(`an example picked over a hand drawing: Back brings the drawing back${device}`, async () => {
+      const page = await openPage(session, '#d=');
+      await typeAndDraw(page);
+      await storage(page);
+      await page.select('::-p-aria([name="Example"][role="combobox"])', 'face.desc');
+      await settled(page);
+      assert.equal(await editorText(page), fs.readFileSync(path.join(root, 'examples', 'face.desc'), 'utf8'));
+      await page.goBack();
+      await page.waitForFunction((t) => document.getElementById('descriptor')?.value === t, {}, TYPED);
+      await settled(page);
+      await expectCanvasIs(page, DRAWN);
+      await page.close();
+    });
+  }
+});

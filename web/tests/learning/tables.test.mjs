@@ -1,0 +1,66 @@
+// The handout's numbers: the decision table worked by hand, as a course
+// book's tables are, and the distance of each plot from the exact shape.
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { keepClipboard, openPage, settled, startBrowser } from '../harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
+
+describe('the decision table', () => {
+  const CASES = [
+    ['a shallow line', 'L 0 0 7 3', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
+      ['0', '−1', 'straight', '(1, 0)'], ['1', '5', 'diagonal', '(2, 1)'], ['2', '−3', 'straight', '(3, 1)'],
+      ['3', '3', 'diagonal', '(4, 2)'], ['4', '−5', 'straight', '(5, 2)'], ['5', '1', 'diagonal', '(6, 3)'],
+      ['6', '−7', 'straight', '(7, 3)']]],
+    ['a steep line', 'L 0 0 3 7', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
+      ['0', '−1', 'straight', '(0, 1)'], ['1', '5', 'diagonal', '(1, 2)'], ['2', '−3', 'straight', '(1, 3)'],
+      ['3', '3', 'diagonal', '(2, 4)'], ['4', '−5', 'straight', '(2, 5)'], ['5', '1', 'diagonal', '(3, 6)'],
+      ['6', '−7', 'straight', '(3, 7)']]],
+    // Radius 10: p starts at 1 − r = −9, d at 3 − 2r = −17 = 2p + 1.
+    ['a circle', 'C 20 20 10', 'Centre (20, 20), radius 10: d = 2p + 1 throughout',
+     ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'], [
+       ['0', '(0, 10)', '−17', '−9', 'no', '(1, 10)', '(30, 20) (30, 20) (10, 20) (10, 20) (20, 30) (20, 10) (20, 30) (20, 10)'],
+       ['1', '(1, 10)', '−11', '−6', 'no', '(2, 10)'], ['2', '(2, 10)', '−1', '−1', 'no', '(3, 10)'],
+       ['3', '(3, 10)', '13', '6', 'yes', '(4, 9)'], ['4', '(4, 9)', '−5', '−3', 'no', '(5, 9)'],
+       ['5', '(5, 9)', '17', '8', 'yes', '(6, 8)'], ['6', '(6, 8)', '11', '5', 'yes', '(7, 7)'],
+       ['7', '(7, 7)', '13', '6', 'yes', 'none: x passes y']]],
+  ];
+  for (const [name, descriptor, first, header, rows] of CASES) {
+    test(`${name} has the values worked by hand, and Copy table gives the same rows`, async () => {
+      const page = await openPage(session, link(descriptor));  // at the end: the shape's last plot and its table
+      await keepClipboard(page);
+      const shown = await page.$$eval('::-p-aria(Decision table) >>> tr', (trs) =>
+        trs.map((tr) => [...tr.children].map((cell) => cell.textContent)));
+      assert.deepEqual(shown[0], header);
+      assert.equal(shown.length, rows.length + 1);
+      rows.forEach((row, i) => assert.deepEqual(shown[i + 1].slice(0, row.length), row, `row ${i}`));
+      assert.equal(await page.$eval('#decisions-before', (p) => p.textContent), first);
+      // The row of the plot shown is marked: the last row.
+      const current = await page.$$eval('::-p-aria(Decision table) >>> tr[aria-current]', (trs) => trs.map((tr) => tr.rowIndex));
+      assert.deepEqual(current, [rows.length]);
+      await page.click('::-p-aria(Copy table)');
+      const copied = await page.waitForFunction(() => window.copied).then((h) => h.jsonValue ? h.jsonValue() : h);
+      assert.equal(copied, [first, ...shown.map((cells) => cells.join('\t'))].join('\n') + '\n');
+      await page.close();
+    });
+  }
+});
+
+test('the distance from the ideal line is right to two decimals, at every plot', async () => {
+  // The line through (0, 0) and (7, 3) climbs 3/7 a column.
+  const expected = ['0.00', '0.43', '0.14', '0.29', '0.29', '0.14', '0.43', '0.00'];
+  const page = await openPage(session, link('L 0 0 7 3'));
+  await page.click('::-p-aria(To start)');
+  for (let k = 1; k <= 8; ++k) {
+    await page.click('::-p-aria(Step forward)');
+    await settled(page);
+    const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
+    assert.ok(reason.includes(`Distance from the ideal\n${expected[k - 1]} (along the minor axis, to the exact line); ` +
+                              'at most 0.43 on this line'), `plot ${k}:\n${reason}`);
+  }
+  await page.close();
+});
