@@ -25,6 +25,9 @@ export function createTimelineControls({ timeline, layout, mayStep }) {
   $('pause').addEventListener('click', () => timeline.pause());
   slider.addEventListener('input', () => stepTo(Number(slider.value)));
   $('speed').addEventListener('change', () => timeline.setSpeed(Number($('speed').value)));
+  // Chosen before the page's script ran, or kept by the browser across a
+  // reload: the program plays at the speed the control shows.
+  timeline.speed = Number($('speed').value) || 1;
 
   // Focus on a button that has just been disabled goes to its partner, or
   // to the canvas when the partner is disabled too.

@@ -93,8 +93,8 @@ test('after Stop, the fresh program plays at the Speed still chosen', async () =
   // (50 ms a plot) it would be drawn within a second and a half.
   await page.focus('::-p-aria(Canvas)');
   for (const key of ['b', 'd', 'l']) await page.keyboard.press(key);
-  await clickCanvas(page, 4, 2995);
-  await clickCanvas(page, 164, 2995);
+  await clickCanvas(page, 4, 4);
+  await clickCanvas(page, 164, 4);
   await new Promise((resolve) => setTimeout(resolve, 1500));
   const [shown, count] = (await page.$eval('#plot-count', (o) => o.textContent)).match(/\d+/g).map(Number);
   assert.equal(count, 21);
