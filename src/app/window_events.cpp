@@ -37,7 +37,8 @@ void display() {
     programState.anchorPending = false;
     canvasCleared();
     redisplayStarts();
-    if (programState.descriptorGiven) playDescriptor(programState.descriptorPath);
+    if (programState.descriptorGiven && !descriptorIsTheRecording(programState.descriptorPath))
+        playDescriptor(programState.descriptorPath);
     redrawWhatWasDrawnByHand();
     redisplayEnds();
 }

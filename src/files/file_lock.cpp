@@ -1,6 +1,7 @@
 #include "files/file_lock.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 
 namespace {
 
-// The whole file: a record lock, so that another process can learn who
-// holds it.
 struct flock wholeFile(short type) {
     struct flock lock{};
     lock.l_type = type;
@@ -23,17 +22,34 @@ bool noLocksHere(int code) { return code == ENOLCK || code == EOPNOTSUPP || code
 }  // namespace
 
 int lockForWriting(int fd) {
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return EAGAIN;
+        if (!noLocksHere(errno)) return errno;
+    }
     struct flock lock = wholeFile(F_WRLCK);
     if (fcntl(fd, F_SETLK, &lock) == 0 || noLocksHere(errno)) return 0;
-    return errno == EACCES ? EAGAIN : errno;
+    const int code = errno == EACCES ? EAGAIN : errno;
+    flock(fd, LOCK_UN);
+    return code;
+}
+
+void renewNamingLock(int fd) {
+    struct flock lock = wholeFile(F_WRLCK);
+    (void)fcntl(fd, F_SETLK, &lock);
 }
 
 pid_t lockHolder(int fd) {
     struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     struct flock lock = wholeFile(F_WRLCK);
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type == F_UNLCK)
+    if (fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK) return lock.l_pid > 0 ? lock.l_pid : -1;
+    // No record lock, which a stray close may have dropped: the lock on the
+    // open file still tells that someone holds it.
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        flock(fd, LOCK_UN);
         return 0;
-    return lock.l_pid > 0 ? lock.l_pid : -1;
+    }
+    return errno == EWOULDBLOCK ? -1 : 0;
 }
 
 pid_t lockHolderAt(const std::string& path) {

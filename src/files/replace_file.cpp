@@ -1,10 +1,12 @@
 #include "files/replace_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/random.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,6 +20,10 @@ namespace {
 // most), for the signal handler: fixed buffers, since only
 // async-signal-safe calls may touch them there.
 constexpr int SLOTS = 4;
+// What a temporary's name adds to the name it takes, before six random
+// letters: distinct enough that no file of the user's is taken for one.
+constexpr const char* TEMPORARY_MARK = ".quorl-";
+constexpr size_t RANDOM_LETTERS = 6;
 struct Pending {
     int folder;
     char name[NAME_MAX + 1];
@@ -51,13 +57,13 @@ void releaseSlot(Replacement& r) {
 
 std::string randomSuffix() {
     static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[6] = {};
+    unsigned char bytes[RANDOM_LETTERS] = {};
     if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
         static unsigned counter = 0;
         const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761UL ^ (++counter * 40503UL);
         for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
     }
-    std::string suffix = ".";
+    std::string suffix = TEMPORARY_MARK;
     for (unsigned char b : bytes) suffix += LETTERS[b % (sizeof LETTERS - 1)];
     return suffix;
 }
@@ -97,7 +103,45 @@ int giveName(const Replacement& r, bool overwrite) {
     return 0;
 }
 
+// name.quorl-XXXXXX, as beginReplacement names its temporaries.
+bool temporaryOf(const std::string& entry, const std::string& name) {
+    const std::string start = name + TEMPORARY_MARK;
+    if (entry.size() != start.size() + RANDOM_LETTERS || entry.compare(0, start.size(), start) != 0) return false;
+    for (size_t i = start.size(); i < entry.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
+    return true;
+}
+
+// Whether the file at entry is a stale temporary that starts with start.
+bool stale(int folder, const std::string& entry, const std::string& start) {
+    const int fd = openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st;
+    std::string head(start.size(), '\0');
+    const bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
+                      lockHolder(fd) == 0 && pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
+                      head == start;
+    close(fd);
+    return ours;
+}
+
 }  // namespace
+
+void removeStaleTemporaries(int folder, const std::string& name, const std::string& start) {
+    const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return;
+    DIR* entries = fdopendir(listing);
+    if (!entries) {
+        close(listing);
+        return;
+    }
+    std::vector<std::string> found;
+    while (const struct dirent* entry = readdir(entries))
+        if (temporaryOf(entry->d_name, name)) found.push_back(entry->d_name);
+    closedir(entries);
+    for (const std::string& entry : found)
+        if (stale(folder, entry, start)) unlinkat(folder, entry.c_str(), 0);
+}
 
 bool renameKeeps(const struct stat& st) {
     if (!S_ISREG(st.st_mode) || st.st_nlink != 1) return false;

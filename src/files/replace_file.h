@@ -11,7 +11,7 @@
 struct Replacement {
     int folder = -1;        // where both names are; not owned
     std::string name;       // the name it takes at the end
-    std::string temporary;  // its name meanwhile: name.XXXXXX
+    std::string temporary;  // its name meanwhile: name.quorl-XXXXXX
     int fd = -1;
     int slot = -1;          // where the signal clean-up finds it
 };
@@ -34,6 +34,11 @@ int completeReplacement(Replacement& r, bool overwrite);
 
 // Removes the temporary, if it is still there, and closes its descriptor.
 void abandonReplacement(Replacement& r);
+
+// Removes the temporaries of name that a killed writer left in folder:
+// files of this user's, of one link, that no process holds locked and that
+// start with start (so that nothing but a writer's own is ever taken).
+void removeStaleTemporaries(int folder, const std::string& name, const std::string& start);
 
 // Temporaries still being written when SIGINT, SIGTERM, SIGHUP or SIGPIPE
 // stops the process are removed.

@@ -38,6 +38,7 @@ struct Recording {
     DrawMode chosenMode = MODE_POINT;  // the user's, before a redisplay
     Color chosenColor = BLACK;
     bool behind = false;       // a write failed, and was said
+    bool saidSelfReplay = false;  // the descriptor became the recording, and that was said
     bool fileStopped = false;  // nothing more is written; the window still keeps its drawing
 };
 
@@ -170,6 +171,18 @@ void stopRecording() {
 }
 
 void holdRecording(bool hold) { held = hold; }
+
+bool descriptorIsTheRecording(const std::string& descriptor) {
+    if (!recordingNow() || recording.fileStopped || !keptIn(descriptor)) {
+        recording.saidSelfReplay = false;
+        return false;
+    }
+    if (!recording.saidSelfReplay)
+        std::fprintf(stderr, "quorl: %s: is now the recording itself: not replayed, so that the recording does not "
+                             "take in its own records again\n", descriptor.c_str());
+    recording.saidSelfReplay = true;
+    return true;
+}
 
 void pressKey(unsigned char key) {
     keyboard(key, 0, 0);

@@ -44,6 +44,10 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
 // in words.
 std::string recorderHolding(const std::string& path);
 
+// "" unless writing path would follow a link someone else planted in a
+// shared folder (files/shared_folder.h); otherwise what and whose, in words.
+std::string plantedLinkProblem(const std::string& path);
+
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
 // after every completed action; the descriptor being replayed (empty:
 // none) is never written. False, with the reason, when path cannot be
@@ -56,6 +60,11 @@ bool startRecording(const std::string& path, const std::string& descriptor, std:
 
 // Ends the recording; the file keeps what it holds.
 void stopRecording();
+
+// Whether the descriptor replayed at a redisplay is now the recording
+// itself (its name became a link to it): replayed, the recording would take
+// in its own records again at every redisplay, so it is not. Said once.
+bool descriptorIsTheRecording(const std::string& descriptor);
 
 // While held, nothing is recorded and nothing cleared changes the recording:
 // the page runs an action again to learn why a plot was made, and that is

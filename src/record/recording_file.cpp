@@ -16,6 +16,9 @@
 
 #include "files/file_lock.h"
 #include "files/kept_file.h"
+#include "files/replace_file.h"
+#include "files/shared_folder.h"
+#include "record/record_header.h"
 #include "files/output_file.h"
 #include "record/recorder.h"
 #include "record/recording_sink.h"
@@ -143,6 +146,10 @@ bool startKeeping(const std::string& path, const std::string& descriptor, const 
         error = holder;
         return false;
     }
+    if (const std::string planted = plantedLinkProblem(path); !planted.empty()) {
+        error = planted;
+        return false;
+    }
     OutputFile out;
     int code = 0;
     if (openOutput(path, out, code)) {
@@ -164,6 +171,8 @@ bool startKeeping(const std::string& path, const std::string& descriptor, const 
         return false;
     }
     sink.written = text;
+    // A rewrite a kill cut short left its new file beside this one.
+    removeStaleTemporaries(sink.kept.folder, sink.kept.name, RECORD_HEADER);
     return true;
 }
 
@@ -172,6 +181,9 @@ Kept keepUpTo(const std::string& text, std::string& error) {
         error = "not open";
         return Kept::STOPPED;
     }
+    // A redisplay may have opened and closed the file by another name,
+    // which drops the record lock that names this process.
+    renewNamingLock(sink.kept.fd);
     struct stat named;
     switch (checkKept(sink.kept, named)) {
         case KeptState::SAME: return catchUp(text, error);
@@ -196,6 +208,10 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
         error = "standard output carries the window's messages: a recording needs a file";
         return false;
     }
+    if (const std::string planted = plantedLinkProblem(path); !planted.empty()) {
+        error = planted;
+        return false;
+    }
     if (int code = 0; !outputAllowed(path, code)) {
         error = std::strerror(code);
         return false;
@@ -217,6 +233,22 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
 }
 
 void closeRecording() { closeKept(sink.kept); }
+
+bool keptIn(const std::string& path) {
+    struct stat named, kept;
+    return sink.kept.fd >= 0 && stat(path.c_str(), &named) == 0 && fstat(sink.kept.fd, &kept) == 0 &&
+           named.st_dev == kept.st_dev && named.st_ino == kept.st_ino;
+}
+
+std::string plantedLinkProblem(const std::string& path) {
+    PlantedLink link;
+    if (!plantedLinkOnTheWay(path, link)) return "";
+    const std::string what = std::string(link.symbolic ? "a symbolic link" : "a hard link to a file") + " owned by " +
+                             ownerName(link.owner) + ", in a folder anyone may write to";
+    const std::string refused = link.symbolic ? ": not followed" : ": not written";
+    if (link.name == path) return "is " + what + refused;
+    return "passes through " + link.name + ", " + what + refused;
+}
 
 std::string recorderHolding(const std::string& path) {
     const pid_t holder = lockHolderAt(path);

@@ -28,8 +28,14 @@ Kept keepUpTo(const std::string& text, std::string& error);
 // Where the recording is kept now, for messages.
 const std::string& keptWhere();
 
+// Whether path, links followed, names the file the recording is kept in.
+bool keptIn(const std::string& path);
+
 // Lets go of the recording; what is kept stays.
 void closeRecording();
 
-// What the memory sink keeps (recording_memory.cpp only).
+// What the memory sink keeps (recording_memory.cpp only), and how many times
+// it was replaced rather than added to: a reader that has its start can
+// then take what was added alone.
 const std::string& recordedText();
+unsigned long recordingReplacements();

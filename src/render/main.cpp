@@ -148,6 +148,8 @@ std::string open(const std::string& path, OutputFile& out) {
         return "standard output is a terminal: no image is written there (redirect it, or name a file)";
     // A recording in progress is rewritten by its quorl at every action.
     if (const std::string holder = recorderHolding(path); !holder.empty()) return printable(path) + ": " + holder;
+    if (const std::string planted = path == "-" ? "" : plantedLinkProblem(path); !planted.empty())
+        return printable(path) + ": " + printable(planted);
     int error = 0;
     return openOutput(path, out, error) ? "" : printable(path) + ": " + std::strerror(error);
 }

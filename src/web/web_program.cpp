@@ -366,6 +366,10 @@ EMSCRIPTEN_KEEPALIVE int quorl_height() { return memoryFrameBuffer.height; }
 EMSCRIPTEN_KEEPALIVE const char* quorl_messages() { return messages.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* quorl_action() { return what.c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* quorl_recording() { return recordedText().c_str(); }
+// The recording's length, and how many times it was started afresh rather
+// than added to: the page keeps a copy by taking what was added alone.
+EMSCRIPTEN_KEEPALIVE double quorl_recording_length() { return static_cast<double>(recordedText().size()); }
+EMSCRIPTEN_KEEPALIVE double quorl_recording_replacements() { return static_cast<double>(recordingReplacements()); }
 
 // The line of the descriptor at a line number (from 1), up to 200 bytes.
 EMSCRIPTEN_KEEPALIVE const char* quorl_descriptor_line(double number) {

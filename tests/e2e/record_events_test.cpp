@@ -196,6 +196,14 @@ const FileEvent FILE_EVENTS[] = {
      },
      "is now a symbolic link: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc",
      "inner/secret"},
+    {"AnotherUsersDanglingLinkInAStickyFolder",
+     [](const fs::path& folder, const std::string& record, const std::string&) {
+         fs::permissions(folder, fs::perms::all | fs::perms::sticky_bit);
+         fs::remove(record);
+         fs::create_symlink(folder / "planted", record);
+         ASSERT_EQ(lchown(record.c_str(), 65534, 65534), 0);
+     },
+     "is now a symbolic link: not followed: the recording goes on in {folder}/kept-2.desc", "kept-2.desc", ""},
     {"AnotherUsersFile",
      [](const fs::path&, const std::string& record, const std::string&) {
          fs::remove(record);
@@ -260,6 +268,138 @@ TEST_P(FileEventTest, QuorlSaysSoOnceAndTheFileRedrawsTheWindow) {
 
 INSTANTIATE_TEST_SUITE_P(Events, FileEventTest, testing::ValuesIn(FILE_EVENTS),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A shared folder (sticky and writable by all, as /tmp is) where another
+// user planted the name quorl is told to write: quorl keeps the kernel's
+// rule for such links itself, even where the kernel does not. Nothing is
+// touched, nothing made, and the refusal names the link's owner.
+struct Planted {
+    const char* name;
+    std::function<void(const fs::path& shared, const fs::path& priv)> plant;  // makes shared/rec.desc
+    const char* why;
+};
+
+const Planted PLANTED[] = {
+    {"SymbolicLinkToARootOnlyFile",
+     [](const fs::path& shared, const fs::path& priv) {
+         fs::create_symlink(priv / "secret", shared / "rec.desc");
+         ASSERT_EQ(lchown((shared / "rec.desc").c_str(), 65534, 65534), 0);
+     },
+     "is a symbolic link owned by nobody, in a folder anyone may write to: not followed"},
+    {"DanglingSymbolicLink",
+     [](const fs::path& shared, const fs::path& priv) {
+         fs::create_symlink(priv / "made-for-them", shared / "rec.desc");
+         ASSERT_EQ(lchown((shared / "rec.desc").c_str(), 65534, 65534), 0);
+     },
+     "is a symbolic link owned by nobody, in a folder anyone may write to: not followed"},
+    {"HardLinkToAnotherUsersFile",
+     [](const fs::path& shared, const fs::path&) {
+         targets::put(shared / "theirs", "their own\n");
+         fs::create_hard_link(shared / "theirs", shared / "rec.desc");
+         ASSERT_EQ(chown((shared / "theirs").c_str(), 65534, 65534), 0);
+     },
+     "is a hard link to a file owned by nobody, in a folder anyone may write to: not written"},
+};
+
+class PlantedTest : public testing::TestWithParam<Planted> {
+protected:
+    fs::path top = fs::path(testing::TempDir()) / ("quorl_planted_" + std::to_string(getpid()));
+    fs::path shared = top / "shared", priv = top / "private";
+    bool mounted = false;
+    void SetUp() override {
+        if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant another user's link";
+        fs::remove_all(top);
+        fs::create_directories(shared);
+        fs::create_directories(priv);
+        mounted = mount("tmpfs", shared.c_str(), "tmpfs", 0, "size=64k,mode=1777") == 0;
+        if (!mounted) fs::permissions(shared, fs::perms::all | fs::perms::sticky_bit);
+        targets::put(priv / "secret", "root's own\n");
+        fs::permissions(priv / "secret", fs::perms::owner_read | fs::perms::owner_write);
+    }
+    void TearDown() override {
+        if (mounted) umount2(shared.c_str(), MNT_DETACH);
+        fs::remove_all(top);
+    }
+    // Everything in both folders, with its bytes.
+    std::string everything() {
+        std::string all;
+        for (const fs::path& folder : {shared, priv})
+            for (const auto& entry : fs::directory_iterator(folder))
+                all += entry.path().string() + (fs::is_symlink(entry.symlink_status()) ? " -> link\n" :
+                                                "\n" + slurp(entry.path().string()));
+        return all;
+    }
+};
+
+TEST_P(PlantedTest, AtStartNeitherProgramFollowsIt) {
+    const Planted& p = GetParam();
+    p.plant(shared, priv);
+    const std::string rec = (shared / "rec.desc").string();
+    const std::string before = everything();
+    const Finished quorl = runQuorl({"--record", rec}, false, true);
+    EXPECT_EQ(quorl.status, 2);
+    EXPECT_EQ(quorl.err, "quorl: " + rec + ": " + p.why + "\n");
+    const std::string command = std::string("printf 'P 1 1\\n' | '") + QUORL_RENDER + "' - -o '" + rec + "' 2>&1";
+    std::FILE* render = popen(command.c_str(), "r");
+    std::string said;
+    for (int c; (c = std::fgetc(render)) != EOF;) said += static_cast<char>(c);
+    const int status = pclose(render);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    EXPECT_EQ(said, "quorl-render: " + rec + ": " + p.why + "\n");
+    EXPECT_EQ(everything(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(SharedFolder, PlantedTest, testing::ValuesIn(PLANTED),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The descriptor's name made a link to the recording itself: a redisplay
+// does not replay the recording into itself, and the lock still keeps the
+// renderer and a second quorl off it, though the redisplay looked at it.
+TEST_F(AroundTheRecording, TheDescriptorBecomingTheRecordingChangesNothingOfIt) {
+    QuorlSession quorl({"--record", record, descriptor}, errors);
+    quorl.key('2'), quorl.key('l'), quorl.click(20, 460), quorl.click(400, 300);
+    const std::string drawn = "QUORL-RECORD 640x480 2\n" + DESCRIPTOR + "COLOR 2\nL 10 9 200 89\n";
+    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
+    fs::remove(descriptor);
+    fs::create_symlink(record, descriptor);
+    for (int i = 0; i < 3; ++i) quorl.coverAndUncover();
+    quorl.key('p');
+    ASSERT_TRUE(quorl.waitForOutput("Point mode\n"));
+    // The hand's line once, and the descriptor's records no more: they are
+    // what the name now holds.
+    const std::string kept = slurp(record);
+    EXPECT_EQ(kept, "QUORL-RECORD 640x480 2\nCOLOR 2\nL 10 9 200 89\n");
+    EXPECT_EQ(windowAgainstFile(quorl, record), "") << kept;
+    const std::string command = std::string("'") + QUORL_RENDER + "' '" + (folder / "other.desc").string() + "' -o '" +
+                                record + "' 2>/dev/null";
+    targets::put(folder / "other.desc", "P 1 1\n");
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2);
+    const Finished second = runQuorl({"--record", record}, false, true);
+    EXPECT_EQ(second.status, 2);
+    EXPECT_NE(second.err.find("another quorl is recording into it"), std::string::npos) << second.err;
+    EXPECT_EQ(slurp(record), kept);
+    quorl.key('q');
+    EXPECT_EQ(quorl.waitForExit(), 1);
+    EXPECT_EQ(slurp(errors), "quorl: " + descriptor + ": is now the recording itself: not replayed, so that the "
+                             "recording does not take in its own records again\n");
+}
+
+// A rewrite cut short by a kill leaves its new file beside the recording;
+// the next start on that file removes it, and nothing else.
+TEST_F(AroundTheRecording, AStaleTemporaryGoesAtTheNextStart) {
+    targets::put(folder / "kept.desc.quorl-Ab3xYz", "QUORL-RECORD 640x480 2\nP 1 1\n");  // a killed quorl's
+    targets::put(folder / "kept.desc.backup", "QUORL-RECORD 640x480 2\n");  // the user's own
+    targets::put(folder / "kept.desc.notes1", "my notes\n");               // not a recording
+    QuorlSession quorl({"--record", record}, errors);
+    quorl.click(20, 20);
+    ASSERT_TRUE(recordHolds("P 10 229\n"));
+    EXPECT_FALSE(fs::exists(folder / "kept.desc.quorl-Ab3xYz"));
+    EXPECT_TRUE(fs::exists(folder / "kept.desc.backup"));
+    EXPECT_TRUE(fs::exists(folder / "kept.desc.notes1"));
+    quorl.key('q');
+    EXPECT_EQ(quorl.waitForExit(), 1);
+}
 
 // Truncated by another program, then to be written again whole on a disk
 // that has filled up: the file stays as the other program left it (never

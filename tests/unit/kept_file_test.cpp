@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,27 @@ TEST_F(KeptFileTest, TheLockNamesItsHolderToOtherProcesses) {
               0);
     closeKept(file);
     EXPECT_EQ(inChild([&] { return lockHolderAt(path) == 0 ? 0 : 1; }), 0);
+}
+
+// Closing any descriptor of a file drops a process's record locks on it, so
+// a redisplay that opened the recording by another name would have let a
+// second writer in: the lock on the open file holds, and the record lock
+// naming the process is taken again.
+TEST_F(KeptFileTest, TheLockHoldsThroughAnyCloseOfTheFile) {
+    const std::string other = (folder / "other-name.desc").string();
+    fs::create_symlink(path, other);
+    close(open(other.c_str(), O_RDONLY));  // as a replay of that name opens and closes it
+    EXPECT_EQ(inChild([&] { return lockHolderAt(path) != 0 ? 0 : 1; }), 0);
+    EXPECT_EQ(inChild([&] {
+                  KeptFile second;
+                  int error = 0;
+                  pid_t holder = 0;
+                  return !keepFile(path, second, error, holder) && holder != 0 ? 0 : 1;
+              }),
+              0);
+    renewNamingLock(file.fd);
+    const pid_t self = getpid();
+    EXPECT_EQ(inChild([&] { return lockHolderAt(path) == self ? 0 : 1; }), 0);
 }
 
 // A write that cannot be finished (here the file size limit; a full disk

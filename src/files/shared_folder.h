@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+// The kernel's rules for links in shared folders, applied here whether the
+// kernel applies them or not: in a folder that is sticky and
+// world-writable (as /tmp is), anyone can plant a name, so a symbolic link
+// there is followed, and a file with other hard links written, only when
+// its owner is this user or the folder's owner.
+struct PlantedLink {
+    std::string name;   // the link, as far along the path as it stands
+    uid_t owner = 0;
+    bool symbolic = false;  // a symbolic link; otherwise a hard link
+};
+
+// Whether writing path would follow such a link, and which.
+bool plantedLinkOnTheWay(const std::string& path, PlantedLink& link);
+
+// The owner's name, or their number where the system has no name for them.
+std::string ownerName(uid_t owner);
