@@ -19,7 +19,7 @@ import { createExercises } from './learning/exercise-flow.js';
 import { createLearning } from './learning/learn.js';
 import { createEditor } from './panels/editor.js';
 import { createExamples, FIRST_EXAMPLE } from './panels/examples.js';
-import { createFiles } from './panels/files.js';
+import { createFiles, download } from './panels/files.js';
 import { createHover } from './panels/hover.js';
 import { createReasonPanel } from './panels/reason.js';
 import { createSkipLinks } from './panels/skip-links.js';
@@ -33,6 +33,9 @@ import { createSharing } from './keeping/sharing.js';
 import { createBuilder } from './teacher/builder.js';
 import { createEmbedding } from './teacher/embed.js';
 import { createPrintView } from './teacher/print-view.js';
+
+// The scripts run: the line saying they did not goes.
+$('no-start').remove();
 
 // The page's tests wait for data-idle and data-kept.
 const idle = createPending('idle'), kept = createPending('kept');
@@ -138,7 +141,7 @@ createBuilder({ say });
 // ---- Start ---------------------------------------------------------------------
 
 const opening = createOpening({
-  work, layout, editor, history, examples, exercises, idle, kept, say, firstExample: FIRST_EXAMPLE,
+  work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
   facts: program.facts, fits: fitsInThisBrowser, embed: () => embedding.show(true),
   predict: (on) => { learning.predict.on = on; },
 });

@@ -1,5 +1,6 @@
 // The work kept as the user goes, and the browser's Back and Forward. The
-// work is kept a moment after each action, under the tab. Before the page
+// work is kept a moment after each action's burst, under the tab, and at
+// once when the page goes (a reload, a tab closed). Before the page
 // puts something over work the user may want back (a link, an example, a
 // file), that work is kept under the history entry it was on, and the new
 // text gets an entry of its own: Back brings the work back.
@@ -13,7 +14,7 @@ export function createHistory({ work, kept, idle, shown, opened }) {
   let shownEntry = null;  // the history entry whose work the page shows
   let timer = null, waiting = null;
 
-  const current = async () => ({ ...await work.current(), entry: shownEntry });
+  const current = () => ({ ...work.current(), entry: shownEntry });
 
   async function navigated() {
     if (!storage) return;
@@ -24,7 +25,7 @@ export function createHistory({ work, kept, idle, shown, opened }) {
     try {
       const left = shownEntry;
       shownEntry = entry;
-      storage.stash(left, await current());
+      storage.stash(left, current());
       back = await storage.stashed(entry);
     } finally {
       release();
@@ -40,6 +41,18 @@ export function createHistory({ work, kept, idle, shown, opened }) {
   addEventListener('popstate', navigated);
   addEventListener('hashchange', navigated);
 
+  // The page goes: what waits to be kept is kept now, while the page can.
+  function keepNow() {
+    if (!storage || !waiting) return;
+    clearTimeout(timer);
+    storage.keepNow(current());
+    const release = waiting;
+    waiting = null;
+    release();
+  }
+  addEventListener('pagehide', keepNow);
+  addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') keepNow(); });
+
   return {
     // Keeping starts once storage is open.
     use(opened) {
@@ -52,21 +65,22 @@ export function createHistory({ work, kept, idle, shown, opened }) {
       if (!storage) return;
       clearTimeout(timer);
       if (!waiting) waiting = kept.hold();
-      timer = setTimeout(async () => {
+      timer = setTimeout(() => {
         const release = waiting;
         waiting = null;
-        storage.keep(await current());
+        storage.keep(current());
         release();
       }, KEEP_AFTER_MS);
     },
     // Before the page puts something over the work.
     async keepForBack() {
       if (!storage || !work.touched) return;
-      await storage.stash(shownEntry, await current());
+      await storage.stash(shownEntry, current());
       shownEntry = storage.newEntry();
     },
     // Kept under another entry than the one shown: the work a link was
     // opened over, which Back to that entry brings back.
     stashAside(entry, kept) { storage.stash(entry, kept); },
+
   };
 }

@@ -3,6 +3,7 @@
 // or exercise, or the first example with a line that says what to try.
 import { $, element } from '../common/dom.js';
 import { clickWord } from '../common/touch.js';
+import { checkedWork, rescued } from './kept-work.js';
 import { createStorage } from './storage.js';
 import { readLink } from './share.js';
 
@@ -20,9 +21,10 @@ const tryFirst = () => `Try this: press Play to watch the house drawn plot by pl
 // cannot be held here ('' when it can); embed(): the page shows the
 // exercise alone; predict(on): Predict is set.
 export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
-                                kept, say, firstExample }) {
+                                kept, say, firstExample, download }) {
   let storageOpened = false, opened = false;
   let storageNote = '';
+  let spoiled = null;  // kept work that could not be brought back: a line that says so
 
   function startAfresh() {
     const button = element('button', { type: 'button', textContent: 'Start afresh' });
@@ -43,14 +45,31 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     await resumed;
   }
 
+  // Kept work that fails the checks a link passes is not opened: the page
+  // starts afresh, says why, and offers what was kept as a file.
+  function spoil(problem, value) {
+    const save = element('button', { type: 'button', textContent: 'Save what was kept' });
+    save.addEventListener('click', () => download(new Blob([rescued(value)], { type: 'text/plain' }), 'kept-work.desc'));
+    spoiled = [`Your kept work could not be brought back: ${problem}. `, save];
+    if (opened) $('try').replaceChildren(...spoiled);
+  }
+
   // Storage opened once; true when the page resumed kept work instead.
   async function openStorage(link, notes, begun) {
     storageOpened = true;
+    const limits = { maxSide: (await facts()).maxSide, fits };
     const storage = await createStorage({
       adopt: link === null, kept,
+      check: (value) => checkedWork(value, limits),
+      spoiled: spoil,
       refused: () => {
         storageNote = 'This browser keeps nothing for this page (its storage is refused): your work will not ' +
                       'survive a reload. Save descriptor keeps it as a file.';
+        if (opened) say(storageNote);
+      },
+      unanswered: () => {
+        storageNote = 'This browser\'s storage did not answer: the page goes on without keeping your work, which ' +
+                      'will not survive a reload. Save descriptor keeps it as a file.';
         if (opened) say(storageNote);
       },
     });
@@ -111,6 +130,7 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     layout.setSize(link.width, link.height);
     examples.show(first ? firstExample : '');
     $('try').textContent = first ? tryFirst() : link.text ? TRY_LINK : '';
+    if (spoiled) $('try').replaceChildren(...spoiled);
     editor.load(link.text, { undoable: over });
     predict(Boolean(exercise || link.predict));
     const replayed = work.replayEditor(notes.join(' '));

@@ -7,6 +7,9 @@
 export const DATABASE = 'quorl', STORE = 'work';
 const MOST_KEPT = 40;
 const TAB = 'quorl.tab';
+// The work kept as the page went, in the tab's session storage: the one
+// store a page can write to synchronously, before it is gone.
+const LAST = 'quorl.last';
 const LONG_ADDRESS = 8192;
 
 // FNV-1a of a text, as a short name for it.
@@ -53,9 +56,20 @@ function claim(tab) {
 function session(key, value) {
   try {
     if (value === undefined) return sessionStorage.getItem(key);
-    sessionStorage.setItem(key, value);
-  } catch { /* no session storage: a reload is then a tab opened afresh */ }
+    if (value === null) sessionStorage.removeItem(key);
+    else sessionStorage.setItem(key, value);
+  } catch { /* no session storage (or too little): a reload is then a tab opened afresh */ }
   return null;
+}
+
+// The work this tab kept as it went, if any: { work, savedAt }.
+function lastKept(tab) {
+  try {
+    const last = JSON.parse(session(LAST));
+    return last && last.tab === tab ? last : null;
+  } catch {
+    return null;
+  }
 }
 
 // The oldest work goes, beyond what anyone would come back for.
@@ -69,34 +83,79 @@ async function forgetTheOldest(db, get) {
   inStore(db, 'readwrite', (s) => { for (const key of old) s.delete(key); }).catch(() => {});
 }
 
-// refused: storage cannot be had, said once. adopt: a tab opened afresh may
-// take the work a closed tab left (not when it opens a link). kept: the
-// pending writes, held until each is done.
-export async function createStorage({ refused, adopt, kept }) {
+// A promise's value, or TIMED_OUT when it takes longer than ms: storage
+// that never answers must not keep the page from starting.
+const TIMED_OUT = Symbol('timed out');
+const ANSWERS_WITHIN_MS = 3000;
+function answered(promise, ms = ANSWERS_WITHIN_MS) {
+  let timer;
+  const late = new Promise((resolve) => { timer = setTimeout(() => resolve(TIMED_OUT), ms); });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
+// refused: storage cannot be had, said once. unanswered: storage did not
+// answer in time, and the page goes on without it. adopt: a tab opened
+// afresh may take the work a closed tab left (not when it opens a link).
+// kept: the pending writes, held until each is done. check(value): stored
+// work as the page can use it, { work } or { problem }. spoiled(problem,
+// value): stored work failed the check, and is forgotten.
+export async function createStorage({ refused, unanswered, adopt, kept, check, spoiled }) {
   let db = null, saidRefused = false;
   const refuse = () => {
     if (!saidRefused) refused();
     saidRefused = true;
   };
-  try {
-    db = await openDatabase();
-  } catch {
+  const opening = openDatabase();
+  const opened = await answered(opening).catch(() => null);
+  if (opened === TIMED_OUT) {
+    opening.then((late) => late.close(), () => {});
+    unanswered();
+  } else if (opened) {
+    db = opened;
+  } else {
     refuse();
   }
   const get = (key) => (db ? inStore(db, 'readonly', (s) => s.get(key)).catch(() => undefined) : undefined);
   const put = (key, value) => (db ? inStore(db, 'readwrite', (s) => s.put(value, key)).catch(refuse) : undefined);
+  const forget = (key) => (db ? inStore(db, 'readwrite', (s) => s.delete(key)).catch(() => {}) : undefined);
+  // Kept work as the page can use it; what fails the check is forgotten.
+  const usable = (key, value) => {
+    if (value === undefined) return undefined;
+    const { work, problem } = check(value);
+    if (work) return work;
+    forget(key);
+    spoiled(problem, value);
+    return undefined;
+  };
+  // The tab's lock, or none when locks do not answer: then nothing is kept.
+  const claimed = async (id) => {
+    const got = await answered(claim(id));
+    if (got !== TIMED_OUT) return got;
+    if (db) unanswered();
+    db = null;
+    return true;
+  };
 
   let tab = session(TAB);
-  let resumable = tab ? await get(`tab:${tab}`) : undefined;
+  let stored = tab ? await get(`tab:${tab}`) : undefined;
+  // Kept as the page went, later than the database's copy: that one is the work.
+  const last = tab ? lastKept(tab) : null;
+  if (last && !(stored && stored.savedAt >= last.savedAt)) {
+    stored = { ...last.work, savedAt: last.savedAt };
+    put(`tab:${tab}`, stored);
+  }
+  session(LAST, null);
+  let resumable = tab ? usable(`tab:${tab}`, stored) : undefined;
   // The same tab id in another open tab: this one is a duplicate, and starts from a copy.
-  if (tab && !(await claim(tab))) tab = null;
+  if (tab && !(await claimed(tab))) tab = null;
   if (!tab && !resumable && adopt && db) {
-    const kept = (await inStore(db, 'readonly', (s) => s.getAllKeys()).catch(() => [])) || [];
+    const keys = (await inStore(db, 'readonly', (s) => s.getAllKeys()).catch(() => [])) || [];
     const left = [];
-    for (const key of kept.filter((k) => String(k).startsWith('tab:'))) left.push([key, await get(key)]);
+    for (const key of keys.filter((k) => String(k).startsWith('tab:'))) left.push([key, await get(key)]);
     left.sort((a, b) => ((b[1] && b[1].savedAt) || 0) - ((a[1] && a[1].savedAt) || 0));
-    for (const [key, work] of left) {
-      if (work && await claim(key.slice(4))) {
+    for (const [key, value] of left) {
+      const work = usable(key, value);
+      if (work && await claimed(key.slice(4))) {
         tab = key.slice(4);
         resumable = work;
         break;
@@ -106,7 +165,7 @@ export async function createStorage({ refused, adopt, kept }) {
   if (db) forgetTheOldest(db, get);
   if (!tab) {
     tab = newId();
-    await claim(tab);
+    await claimed(tab);
   }
   session(TAB, tab);
 
@@ -124,6 +183,8 @@ export async function createStorage({ refused, adopt, kept }) {
   return {
     // The work this tab had before a reload, or a closed tab's; undefined when none.
     resumable,
+    // Whether the page keeps anything.
+    get keeping() { return db !== null; },
     // Saves the latest work; writes are never queued up.
     keep(work) {
       waiting = work;
@@ -131,6 +192,16 @@ export async function createStorage({ refused, adopt, kept }) {
         writing = kept.hold();
         flush();
       }
+    },
+    // Saves the work now, as the page goes: in the tab's session storage,
+    // which is written before this returns, and in the database, as far as
+    // the browser lets a going page write there.
+    keepNow(work) {
+      if (!db) return;
+      waiting = null;
+      const savedAt = Date.now();
+      session(LAST, JSON.stringify({ tab, work, savedAt }));
+      put(`tab:${tab}`, { ...work, savedAt });
     },
     // This history entry's name, given one if it has none. An entry whose
     // address is a long link is named by the link itself: naming it in the
@@ -150,6 +221,6 @@ export async function createStorage({ refused, adopt, kept }) {
       return id;
     },
     stash: (entry, work) => put(`entry:${entry}`, { ...work, savedAt: Date.now() }),
-    stashed: (entry) => get(`entry:${entry}`),
+    stashed: async (entry) => usable(`entry:${entry}`, await get(`entry:${entry}`)),
   };
 }

@@ -32,6 +32,26 @@ export function tableOf(shape) {
 
 const cellText = (cell) => (Array.isArray(cell) ? cell.join(' ') : cell);
 
+// A long table prints as lines of text in blocks, each under its own
+// header, rather than as a table: a printed table costs the browser's
+// thread half a millisecond a row to lay out, text a tenth of that.
+const PRINTS_AS_TEXT_AFTER = 300, ROWS_A_BLOCK = 45;
+
+// The rows as columns of text, each padded to its widest cell.
+function alignedLines(table) {
+  const lines = [table.header, ...table.rows.map((row) => row.cells.map(cellText))];
+  const widths = table.header.map((_, i) => Math.max(...lines.map((cells) => cells[i].length)));
+  return lines.map((cells) => cells.map((cell, i) => (i < cells.length - 1 ? cell.padEnd(widths[i]) : cell)).join('  '));
+}
+
+function printedBlocks(table) {
+  const [header, ...rows] = alignedLines(table);
+  const blocks = [];
+  for (let i = 0; i < rows.length; i += ROWS_A_BLOCK)
+    blocks.push(Object.assign(document.createElement('pre'), { textContent: [header, ...rows.slice(i, i + ROWS_A_BLOCK)].join('\n') }));
+  return blocks;
+}
+
 export function tableText(table) {
   return [table.before, table.header.join('\t'),
           ...table.rows.map((row) => row.cells.map(cellText).join('\t'))].join('\n') + '\n';
@@ -45,45 +65,91 @@ function cellElement(cell) {
   return td;
 }
 
+// The rows of plot numbers up to upTo: rows begin at increasing plots.
+function rowsUpTo(table, upTo) {
+  let low = 0, high = table.rows.length;
+  while (low < high) {
+    const middle = (low + high) >> 1;
+    if (table.rows[middle].plots[0] <= upTo) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
 export function createDecisionTable({ copied }) {
   const section = $('decisions');
   const before = $('decisions-before');
-  const element = $('decision-table');
-  let shown = null;
+  const element = $('decision-table'), printed = $('decision-text');
+  // The table built for a shape: built once, then only its marked row and
+  // how many rows show change as the timeline moves, so a step costs the
+  // same in a table of 4,000 rows as in one of 10.
+  let built = null;  // { shape, worksheet, table, rows: [tr], rowOf: Map(plot -> row), showing, marked }
+
+  function build(shape, worksheet) {
+    const table = worksheet ? blank(tableOf(shape)) : tableOf(shape);
+    before.textContent = table.before;
+    const head = document.createElement('tr');
+    for (const title of table.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
+    const rowOf = new Map();
+    const rows = table.rows.map((row, index) => {
+      const tr = document.createElement('tr');
+      for (const cell of row.cells) tr.append(cellElement(cell));
+      for (const plot of row.plots) rowOf.set(plot, index);
+      return tr;
+    });
+    element.replaceChildren(document.createElement('thead'), document.createElement('tbody'));
+    element.tHead.append(head);
+    element.tBodies[0].append(...rows);
+    const asText = table.rows.length > PRINTS_AS_TEXT_AFTER;
+    section.classList.toggle('long', asText);
+    printed.replaceChildren(...(asText ? printedBlocks(table) : []));
+    built = { shape, worksheet, table, rows, rowOf, showing: rows.length, marked: null, asText };
+  }
+
+  // Only the rows of plots up to upTo show.
+  function showRows(upTo) {
+    const showing = rowsUpTo(built.table, upTo);
+    // Text printed for a long table holds every row: never while some are held back.
+    if (built.asText) printed.hidden = showing < built.rows.length;
+    for (let i = Math.min(showing, built.showing); i < Math.max(showing, built.showing); ++i)
+      built.rows[i].hidden = i >= showing;
+    built.showing = showing;
+  }
+
+  // The row of plot k marked, and in view inside the table's own box, the page unmoved.
+  function mark(k) {
+    const index = built.worksheet ? undefined : built.rowOf.get(k);
+    const row = index === undefined || index >= built.showing ? null : built.rows[index];
+    if (built.marked === row) return;
+    if (built.marked) built.marked.removeAttribute('aria-current');
+    built.marked = row;
+    if (!row) return;
+    row.setAttribute('aria-current', 'true');
+    const box = element.parentElement;
+    if (row.offsetTop < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
+      box.scrollTop = Math.max(0, row.offsetTop - box.clientHeight / 2);
+  }
 
   $('copy-table').addEventListener('click', async () => {
-    if (!shown) return;
-    copied(await copy(tableText(shown)) ? 'The decision table is copied, as tab-separated text.'
+    if (!built) return;
+    const table = { ...built.table, rows: built.table.rows.slice(0, built.showing) };
+    copied(await copy(tableText(table)) ? 'The decision table is copied, as tab-separated text.'
       : 'The table could not be copied here: select it on the page and copy it.');
   });
 
   return {
     // The table of shape, with the row of plot k marked; none without a
-    // shape. A worksheet's has its answers left empty.
-    show(shape, k, worksheet = false) {
+    // shape. A worksheet's has its answers left empty. upTo: the last plot
+    // whose rows may show (a prediction shows none ahead of it).
+    show(shape, k, { worksheet = false, upTo = Infinity } = {}) {
       section.hidden = !shape;
       if (!shape) {
-        shown = null;
+        built = null;
         return;
       }
-      shown = worksheet ? blank(tableOf(shape)) : tableOf(shape);
-      before.textContent = shown.before;
-      const head = document.createElement('tr');
-      for (const title of shown.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
-      const body = shown.rows.map((row) => {
-        const tr = document.createElement('tr');
-        for (const cell of row.cells) tr.append(cellElement(cell));
-        if (row.plots.includes(k) && !worksheet) tr.setAttribute('aria-current', 'true');
-        return tr;
-      });
-      element.replaceChildren(document.createElement('thead'), document.createElement('tbody'));
-      element.tHead.append(head);
-      element.tBodies[0].append(...body);
-      // The marked row in view inside the table's own box, the page unmoved.
-      const current = element.querySelector('[aria-current]'), box = element.parentElement;
-      if (current && (current.offsetTop < box.scrollTop ||
-                      current.offsetTop + current.offsetHeight > box.scrollTop + box.clientHeight))
-        box.scrollTop = Math.max(0, current.offsetTop - box.clientHeight / 2);
+      if (!built || built.shape !== shape || built.worksheet !== worksheet) build(shape, worksheet);
+      showRows(upTo);
+      mark(k);
     },
   };
 }

@@ -28,7 +28,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     // Before the first plot asked is shown, the task's shape is the one explained.
     const first = task.generation === timeline.generation && k <= task.before;
     const own = !first && shape && covers(k) ? shape : null;
-    table.show(own, k, printView.worksheet);
+    table.show(own, k, { worksheet: printView.worksheet });
     viewAids.show(timeline.pixelSize, own);
     const about = first ? task.shape : own;
     const explained = explanation(about, first ? task.tool : tool);

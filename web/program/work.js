@@ -18,11 +18,13 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
   let replayed = '';       // the text the program replays at each redisplay
   let sentText = null;     // the text the worker holds, so that it is sent once
   let drawnSince = false;  // the canvas changed since that replay
+  let recorded = '';       // the program's recording of the canvas, as its answers tell it
 
   // A fresh program in a fresh worker, drawing on a fresh canvas.
   function fresh() {
     program.fresh(layout.renew());
     sentText = null;
+    recorded = '';
     timeline.restarted();
   }
 
@@ -43,6 +45,7 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
   async function act(message, text = null) {
     const wasAt = timeline.target;
     const answer = await program.request(message);
+    if (answer.recording) recorded = answer.recording.whole ? answer.recording.text : recorded + answer.recording.text;
     showState(answer.state);
     if (answer.nothing) {
       say(message.type === 'undo' ? 'Nothing to undo.' : 'Nothing to redo.');
@@ -98,7 +101,7 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
     drawnSince = true;
   }
 
-  const recording = async () => (await program.request({ type: 'recording' })).text;
+  const recording = async () => recorded;
 
   // Text put in on the user's behalf; the editor's undo keys, and Back, take
   // it back. The page is not idle until the text is in: keeping the old work
@@ -132,10 +135,10 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
     get isReplay() { return !drawnSince && replayed === editor.text(); },
     // The work as it is: the editor's text and, where the canvas is not its
     // replay, the program's recording of the canvas.
-    async current() {
+    current() {
       const text = editor.text();
       const drawn = drawnSince || replayed !== text;
-      return { text, drawn, recording: drawn ? await recording() : '', width: layout.size.width,
+      return { text, drawn, recording: drawn ? recorded : '', width: layout.size.width,
                height: layout.size.height, pixelSize: state.pixelSize };
     },
     // Work kept before, back in the editor and on the canvas.

@@ -97,6 +97,19 @@ function tick() {
 const MOST_KEPT_FOR_UNDO = 64 * 1024 * 1024;  // characters
 let undo = [], redo = [];
 const recording = () => text(program._quorl_recording());
+
+// The page keeps a copy of the recording, so that it can keep the work the
+// moment it goes: each answer carries what was added to the recording since
+// the last, or the whole of it when it was started afresh.
+let copied = { replacements: -1, length: 0 };
+function recordingNews() {
+  const replacements = program._quorl_recording_replacements(), length = program._quorl_recording_length();
+  if (replacements === copied.replacements && length === copied.length) return null;
+  const whole = replacements !== copied.replacements || length < copied.length;
+  const news = program.UTF8ToString(pointer(program._quorl_recording()) + (whole ? 0 : copied.length));
+  copied = { replacements, length };
+  return { whole, text: news };
+}
 // A drag goes back with the press that began it.
 const TAKEN_BACK = new Set(['key', 'press', 'reshape', 'pixelSize']);
 
@@ -152,7 +165,8 @@ function act(m) {
   return {
     type: 'done', milliseconds, state: now, changed: program._quorl_changed() === 1,
     fresh: program._quorl_new_timeline() === 1,
-    messages: text(program._quorl_messages()), action: text(program._quorl_action()), ...position(),
+    messages: text(program._quorl_messages()), action: text(program._quorl_action()), recording: recordingNews(),
+    ...position(),
   };
 }
 
@@ -207,7 +221,6 @@ const ASKED = {
   reason: (m) => reason(m.k),
   shape: (m) => shape(m.k),
   hover,
-  recording: () => ({ text: recording() }),
   pixels: () => canvasPixels(),
   png: async () => {
     pause();

@@ -4,7 +4,9 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { clickCanvas, expectCanvasIs, openPage, root, settled, startBrowser, typeInBursts } from '../harness.mjs';
+import { DATABASE, STORE } from '../../keeping/storage.js';
+import { clickCanvas, expectCanvasIs, needs, openPage, root, savedFile, scratch, settled, startBrowser,
+         typeInBursts } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -146,4 +148,103 @@ describe('work survives the browser', () => {
       await page.close();
     });
   }
+});
+
+describe('nothing kept can hurt', () => {
+  const tryLine = (page) => page.$eval('#try', (p) => p.textContent);
+  const statusLine = (page) => page.$eval('[role=status]', (s) => s.textContent);
+  const canvasSize = (page) => page.evaluate(async () => {
+    const c = await window.quorlPixels();
+    return `${c.width}x${c.height}`;
+  });
+  // What the tab keeps, replaced by value, as another page's version or a
+  // hand in the browser's tools could leave it.
+  const plant = (page, value) => page.evaluate((database, store, value) => new Promise((resolve, reject) => {
+    const request = indexedDB.open(database, 1);
+    request.onerror = () => reject(request.error);
+    request.onsuccess = () => {
+      const transaction = request.result.transaction(store, 'readwrite');
+      transaction.objectStore(store).put(value, `tab:${sessionStorage.getItem('quorl.tab')}`);
+      transaction.oncomplete = () => {
+        request.result.close();
+        resolve();
+      };
+      transaction.onerror = () => reject(transaction.error);
+    };
+  }), DATABASE, STORE, value);
+  const WORK = { text: 'P 1 1\n', drawn: false, recording: '', width: 640, height: 480, pixelSize: 2, entry: null };
+
+  test('kept work of a canvas no program draws is not opened: the page starts afresh, says why and offers it', async () => {
+    const page = await openPage(session, '#d=');
+    await kept(page);
+    await plant(page, { ...WORK, width: 1e9, height: 1e9 });
+    await page.reload();
+    await settled(page);
+    assert.equal(await tryLine(page), 'Your kept work could not be brought back: its canvas of 1000000000×1000000000 ' +
+                                      'is not one the program draws (1 to 16384 a side). Save what was kept');
+    assert.equal(await canvasSize(page), '640x480');
+    assert.doesNotMatch(await statusLine(page), /stopped/);
+    const saved = await savedFile(page, 'kept-work.desc', () => page.click('::-p-aria(Save what was kept)'));
+    assert.equal(fs.readFileSync(path.join(scratch, path.basename(saved)), 'utf8'), 'P 1 1\n');
+    // Forgotten: neither the next reload nor anything after brings it back.
+    await page.reload();
+    await settled(page);
+    assert.doesNotMatch(await tryLine(page), /could not be brought back/);
+    assert.equal(await canvasSize(page), '640x480');
+    await page.close();
+  });
+
+  test('kept work of the wrong types is named, never reported as back', async () => {
+    const page = await openPage(session, '#d=');
+    for (const [value, why] of [['work', 'it is not a record of work'], [42, 'it is not a record of work'],
+                                [[WORK], 'it is not a record of work'], [{ ...WORK, text: 7 }, 'its text is not text'],
+                                [{ ...WORK, pixelSize: '8' }, 'its pixel size 8 is neither 2 nor 8']]) {
+      await kept(page);
+      await plant(page, value);
+      await page.reload();
+      await settled(page);
+      assert.match(await tryLine(page), new RegExp(`^Your kept work could not be brought back: ${why}\\.`));
+      assert.doesNotMatch(await tryLine(page), /Your work is back/);
+      assert.deepEqual(page.errors, []);
+    }
+    await page.close();
+  });
+
+  for (const [what, never] of [
+    ['its database', () => { indexedDB.open = () => ({}); }],
+    ['the tab\'s lock', () => {
+      if (navigator.locks) navigator.locks.request = () => new Promise(() => {});
+    }],
+  ]) {
+    test(`storage whose ${what} never answers: the page starts without keeping, and says so`, { skip: needs('preload') }, async () => {
+      const page = await session.newPage();
+      await page.evaluateOnNewDocument(never);
+      await page.goto(`${session.base}index.html#d=${encodeURIComponent('L 0 0 30 10')}`);
+      await settled(page);
+      assert.match(await statusLine(page), /storage did not answer: the page goes on without keeping your work/);
+      await page.focus('::-p-aria(Canvas)');
+      await page.keyboard.press('p');
+      await clickCanvas(page, 100, 100);
+      await settled(page);
+      await expectCanvasIs(page, 'L 0 0 30 10\nP 50 189\n');
+      await page.close();
+    });
+  }
+
+  test('a shape drawn and the page reloaded at once comes back', async () => {
+    const page = await openPage(session, '#d=');
+    await kept(page);
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('l');
+    await clickCanvas(page, 20, 20);
+    await clickCanvas(page, 300, 200);
+    // Drawn and shown: the page goes before it would keep it, a moment later.
+    await page.waitForFunction(() => document.getElementById('plot-count').textContent === 'plot 141 of 141',
+                               { polling: 10 });
+    await page.reload();
+    await settled(page);
+    assert.match(await tryLine(page), /^Your work is back as you left it\./);
+    await expectCanvasIs(page, 'L 10 229 150 139\n');
+    await page.close();
+  });
 });

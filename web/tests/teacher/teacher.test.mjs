@@ -8,7 +8,8 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../../learning/exercises.js';
 import { octantOf } from '../../teacher/builder.js';
-import { keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser } from '../harness.mjs';
+import { assertAnswered, keepClipboard, longestGapSince, needs, openPage, renderer, scratch, settled, startBrowser,
+         watchedPage } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -51,6 +52,25 @@ describe('handouts that print', () => {
       await page.close();
     });
   }
+
+  test('a table of 2,000 rows prints whole, and holds the page\'s thread no more than a frozen page would', { skip: needs('pdf') }, async () => {
+    const page = await watchedPage(session, `#w=4096&h=480&p=2&d=${encodeURIComponent('L 0 0 1999 100')}`);
+    await settled(page, 60000);
+    await page.click('::-p-aria(Step back)');
+    await settled(page, 60000);
+    assert.equal(await page.$$eval('#decision-table tbody tr', (rows) => rows.length), 1999);
+    await longestGapSince(page);
+    const pages = await printed(page, 'A4');
+    assertAnswered(await longestGapSince(page), 'printing the table held the page');
+    const rows = pages.join('\n').split('\n').filter((line) => ROW.test(line));
+    assert.equal(rows.length, 1999);
+    for (const p of pages.filter((text) => ROW.test(text))) assert.match(p, /k\s+d tested\s+step\s+pixel chosen/);
+    // Stepping on costs no more for the long table: it is built once.
+    await page.click('::-p-aria(Step back)');
+    await settled(page, 60000);
+    assertAnswered(await longestGapSince(page), 'a step with the long table held the page');
+    await page.close();
+  });
 
   test('the worksheet prints the same table with its answers left empty, the canvas after the first plot', { skip: needs('pdf') }, async () => {
     const page = await openPage(session, `#d=${encodeURIComponent(LINE)}`);
@@ -166,6 +186,22 @@ test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no side
   assert.match(told.data.exercise, new RegExp(`ex=${seed}$`));
   assert.deepEqual({ plot: told.data.plot, right: told.data.right, score: told.data.score },
                    { plot: 1, right: true, score: { right: 1, answered: 1, shown: 0 } });
+  await page.close();
+});
+
+test('in a frame sandboxed without the page\'s own origin, where its scripts cannot run, the page says what it needs', async () => {
+  fs.writeFileSync(path.join(scratch, 'sandboxed.html'), '<!doctype html><title>A course</title><h1>Lines</h1>' +
+                   `<iframe id="exercise" sandbox="allow-scripts" src="${session.base}index.html#d=" width="400" ` +
+                   'height="600"></iframe>');
+  const page = await session.newPage();
+  await page.goto(`${session.base}scratch/sandboxed.html`);
+  const frame = await (await page.waitForSelector('#exercise')).contentFrame();
+  await frame.waitForFunction(() => {
+    const line = document.getElementById('no-start');
+    return line && getComputedStyle(line).visibility === 'visible';
+  }, { polling: 100, timeout: 15000 });
+  assert.match(await frame.$eval('#no-start', (line) => line.textContent),
+               /^quorl could not start here: its scripts did not run\..*sandbox="allow-scripts allow-same-origin"/s);
   await page.close();
 });
 
