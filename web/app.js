@@ -8,6 +8,7 @@
 import { copyText } from './common/clipboard.js';
 import { $ } from './common/dom.js';
 import { createPending } from './common/pending.js';
+import { touchScreen } from './common/touch.js';
 import { createBridge } from './program/bridge.js';
 import { createTimeline } from './program/timeline.js';
 import { createWork } from './program/work.js';
@@ -17,6 +18,7 @@ import { fitsInThisBrowser } from './canvas/sizes.js';
 import { createViewAids } from './canvas/view-aids.js';
 import { createExercises } from './learning/exercise-flow.js';
 import { createLearning } from './learning/learn.js';
+import { createRevealQuestion } from './learning/reveal.js';
 import { createEditor } from './panels/editor.js';
 import { createExamples, FIRST_EXAMPLE } from './panels/examples.js';
 import { createFiles, download } from './panels/files.js';
@@ -59,11 +61,15 @@ const timeline = createTimeline({
     controls.show(t);
     showPlot(t);
     stop.changed();
+    // Where a prediction stands is part of the work.
+    if (learning.predict.on && t.cause === 'move') history.keepSoon();
   },
 });
-const controls = createTimelineControls({ timeline, layout, mayStep: () => learning.predict.mayStep() });
+const controls = createTimelineControls({ timeline, layout, mayStep: () => learning.predict.mayStep(),
+                                          reveal: (go) => revealQuestion.ask(go) });
 const stop = createStop({ program, timeline, restart: (reason) => work.failed(reason), keepFocus: controls.keepFocus });
-const hover = createHover({ request: program.request });
+// With Predict on, the hover line names no plot not yet shown.
+const hover = createHover({ request: program.request, upTo: () => (learning.predict.on ? timeline.position : null) });
 const reasonPanel = createReasonPanel({
   layout, editor, pending: idle,
   askReason: async (k) => {
@@ -73,15 +79,22 @@ const reasonPanel = createReasonPanel({
     if (timeline.position === k) timeline.explained(answer);
   },
 });
-const viewAids = createViewAids({ layout, zoomed: () => {
+const viewAids = createViewAids({ layout, aim: () => learning.aim(), zoomed: () => {
   showPlot(timeline);
   learning.predict.redraw();
 } });
 const printView = createPrintView({ layout, worksheetChanged: (on) => learning.worksheet(on) });
 const learning = createLearning({
   timeline, viewAids, layout, printView, say, request: program.request, reshow: () => showPlot(timeline),
-  answered: (answer) => embedding.answered(answer),
+  // A grid pixel to point at: a finger's size on a touch screen, a mouse's in a course page's frame.
+  zoomForAnswers: () => (touchScreen() ? 24 : embedding.shown ? 16 : 0),
+  answered: (answer) => {
+    embedding.answered(answer);
+    history.keepSoon();
+  },
+  finished: (score) => embedding.finished(score),
 });
+const revealQuestion = createRevealQuestion({ predict: learning.predict, graded: () => exercises.graded });
 
 const examples = createExamples({ putIn: (text) => work.putIn(text) });
 const work = createWork({
@@ -91,20 +104,26 @@ const work = createWork({
     canvasInput.refresh();
   },
   changed: () => history.keepSoon(),
-  // With Predict on, whatever made plots is asked from its first; an action
-  // that made none (a release, a key) leaves the question where it was,
-  // though the program showed the last action's plots to start from them.
+  // With Predict on, whatever made plots is asked from its first, but for
+  // Undo and Redo, which give a drawing back; an action that made none (a
+  // release, a key) leaves the question where it was, though the program
+  // showed the last action's plots to start from them.
   answered: (answer, message, wasAt) => {
-    if (learning.predict.on && answer.fresh && answer.count > 0) learning.beginAsking(0);
+    const givesBack = message.type === 'undo' || message.type === 'redo';
+    if (learning.predict.on && answer.fresh && answer.count > 0 && !givesBack) learning.beginAsking(0);
     else if (learning.predict.on && !answer.fresh && timeline.position !== wasAt && wasAt < timeline.count)
       timeline.seek(wasAt);
+    revealQuestion.close();
     hover.ask();
   },
   replaying: (text) => examples.replaying(text),
   beforePutIn: () => history.keepForBack(),
 });
 const history = createHistory({ work, kept, idle, shown: () => { $('try').textContent = ''; },
-                                opened: () => opening.openOver() });
+                                opened: () => opening.openOver(),
+                                // What an exercise holds beside the work: Predict's place and score.
+                                learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept() }),
+                                resumed: (kept) => restoreLearning(kept) });
 const exercises = createExercises({ work, layout, timeline, request: program.request, learning, examples });
 
 // ---- Input -------------------------------------------------------------------
@@ -130,9 +149,9 @@ createFiles({ putIn: work.putIn, editor, work, program, timeline });
 // ---- Sharing and teaching -----------------------------------------------------
 
 const sharing = createSharing({ work, editor, layout, say, exercise: () => exercises.shown,
-                                predict: () => learning.predict.on });
+                                predict: () => learning.predict.on, graded: () => exercises.graded });
 const embedding = createEmbedding({
-  link: sharing.link, offerLink: sharing.offer,
+  link: sharing.link, offerLink: sharing.offer, graded: () => exercises.graded,
   copy: async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
     : `The result could not be copied here: ${await line}`),
 });
@@ -142,9 +161,19 @@ createBuilder({ say });
 
 const opening = createOpening({
   work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
-  facts: program.facts, fits: fitsInThisBrowser, embed: () => embedding.show(true),
+  facts: program.facts, fits: fitsInThisBrowser, resumed: (kept) => restoreLearning(kept),
+  embed: () => {
+    embedding.show(true);
+    viewAids.showGrid();
+  },
   predict: (on) => { learning.predict.on = on; },
 });
+
+// Kept work back on the canvas: its exercise and Predict's place and score too.
+function restoreLearning(kept) {
+  exercises.restore(kept.exercise);
+  learning.restore(kept.predict);
+}
 
 // The canvas's pixels as shown, for the page's tests.
 window.quorlPixels = () => program.request({ type: 'pixels' });

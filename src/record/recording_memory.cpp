@@ -7,6 +7,7 @@ static unsigned long replacements = 0;  // times kept was replaced, not added to
 
 bool startKeeping(const std::string&, const std::string&, const std::string& text, std::string&) {
     kept = text;
+    ++replacements;
     return true;
 }
 

@@ -341,14 +341,22 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_plot(double i) {
     return handWords(word("x", p.x) + word("y", p.y) + word("r", p.drew.r) + word("g", p.drew.g) + word("b", p.drew.b));
 }
 
-// The last plot at a grid pixel, and what made it: i= line= column= mode=,
-// or i=-1 when the log holds none there.
-EMSCRIPTEN_KEEPALIVE const char* quorl_last_plot_at(int x, int y) {
-    const long long i = lastPlotAt(x, y);
+// The last plot before plot end (from 0) at a grid pixel, and what made it:
+// i= line= column= mode=, or i=-1 when the log holds none there.
+EMSCRIPTEN_KEEPALIVE const char* quorl_last_plot_at(int x, int y, double end) {
+    const long long i = lastPlotAt(x, y, static_cast<long long>(end));
     if (i < 0) return hand("i=-1");
     const RecordPlace r = recordOfPlot(i);
     return handWords(word("i", i) + word("line", r.line) + word("column", r.column) +
                      word("mode", modeName(static_cast<DrawMode>(r.mode))));
+}
+
+// The tool of the record that makes plot i (from 0), as the tools' words
+// name it; "" past the last plot.
+EMSCRIPTEN_KEEPALIVE const char* quorl_plot_tool(double i) {
+    const long long plot = static_cast<long long>(i);
+    if (plot < 0 || plot >= plotCount()) return hand("");
+    return hand(modeName(static_cast<DrawMode>(recordOfPlot(plot).mode)));
 }
 
 // What changed on the canvas since the last call: wiped=1 when it was

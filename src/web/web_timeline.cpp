@@ -152,8 +152,8 @@ long long nextDelayed(long long i) {
     return made;
 }
 
-long long lastPlotAt(int x, int y) {
-    for (long long i = first + kept - 1; i >= first; --i)
+long long lastPlotAt(int x, int y, long long end) {
+    for (long long i = std::min(end, first + kept) - 1; i >= first; --i)
         if (at(i).x == x && at(i).y == y) return i;
     return -1;
 }

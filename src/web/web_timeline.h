@@ -65,8 +65,8 @@ void setShownCount(long long k);  // the canvas was brought to k another way
 // when there is none.
 long long nextDelayed(long long i);
 
-// The last plot (from 0) at grid pixel (x, y), or -1.
-long long lastPlotAt(int x, int y);
+// The last plot (from 0) before plot end at grid pixel (x, y), or -1.
+long long lastPlotAt(int x, int y, long long end);
 // The last plot before plot i at the same grid pixel, where the log
 // reaches, or -1.
 long long earlierPlotAtSamePixel(long long i);

@@ -44,7 +44,7 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     if (answering()) {  // a prediction, not a drawing
       if (event.pointerType === 'mouse') answered(cursor, false);
       else answeringTouch = { id: event.pointerId, cell: cursor, x: event.clientX, y: event.clientY,
-                              left: scroller.scrollLeft, top: scrollY, panned: false };
+                              left: scroller.scrollLeft, top: scroller.scrollTop, page: scrollY, panned: false };
       return;
     }
     layout.canvas.setPointerCapture(event.pointerId);
@@ -58,9 +58,11 @@ export function createCanvasInput({ layout, area, send, pixelSize, pressKey, tim
     if (finger && event.pointerId === finger.id) {  // a drag pans the zoomed view
       const dx = event.clientX - finger.x, dy = event.clientY - finger.y;
       if (Math.abs(dx) + Math.abs(dy) > PAN_AFTER) finger.panned = true;
-      if (finger.panned) {
+      if (finger.panned) {  // inside a magnified view's box first, then the page
         scroller.scrollLeft = finger.left - dx;
-        scrollTo(scrollX, finger.top - dy);
+        scroller.scrollTop = finger.top - dy;
+        const rest = finger.top - dy - scroller.scrollTop;
+        scrollTo(scrollX, finger.page + rest);
       }
       return;
     }

@@ -28,6 +28,9 @@ export function createLayout({ area, scroller, resized }) {
     const width = `${size.width * scale}px`, height = `${size.height * scale}px`;
     Object.assign(canvas.style, { width, height });
     Object.assign(area.style, { width, height });
+    // Magnified, the canvas scrolls inside the box it had: the page does not grow.
+    scroller.classList.toggle('zoomed', zoom > 1);
+    scroller.style.maxHeight = zoom > 1 ? `${Math.max(200, size.height * (scale / zoom) + 24)}px` : '';
   }
 
   // The user dragged the area's corner: once it rests, the window's resize.
@@ -43,6 +46,13 @@ export function createLayout({ area, scroller, resized }) {
     }, SETTLE_MS);
   }).observe(area);
   addEventListener('resize', fit);
+  // The room changes without the window: a frame's scroll bar comes or goes.
+  let room = 0;
+  new ResizeObserver(() => {
+    if (scroller.clientWidth === room) return;
+    room = scroller.clientWidth;
+    fit();
+  }).observe(scroller);
 
   return {
     size,

@@ -6,7 +6,8 @@ import { $ } from '../common/dom.js';
 const svg = 'http://www.w3.org/2000/svg';
 
 // zoomed: the view's scale changed, so outlines over the canvas move.
-export function createViewAids({ layout, zoomed }) {
+// aim(): the grid pixels of the last action, which a zoom centres on.
+export function createViewAids({ layout, zoomed, aim = () => [] }) {
   const grid = $('grid'), ideal = $('ideal'), zoom = $('zoom'), gridBox = $('grid-lines'), idealBox = $('ideal-shape');
   let pixelSize = 2, shape = null;
 
@@ -62,6 +63,19 @@ export function createViewAids({ layout, zoomed }) {
     drawIdeal();
   }
 
+  // The view's middle on the middle of grid pixels, scrolled inside the
+  // canvas's own box; the box itself in view.
+  function centreOn(points, size) {
+    if (!points.length) return;
+    const xs = points.map(([x]) => x), ys = points.map(([, y]) => y);
+    const x = (Math.min(...xs) + Math.max(...xs) + 1) / 2, y = (Math.min(...ys) + Math.max(...ys) + 1) / 2;
+    const scale = layout.canvas.clientWidth / layout.size.width, box = $('scroller');
+    box.scrollLeft = x * size * scale - box.clientWidth / 2;
+    box.scrollTop = (layout.size.height - y * size) * scale - box.clientHeight / 2;
+    const top = box.getBoundingClientRect().top;
+    if (top < 0 || top > innerHeight / 2) box.scrollIntoView({ block: 'start', inline: 'nearest' });
+  }
+
   // The plot shown stays in view when the view is magnified.
   function keepInView() {
     const marker = $('marker'), box = $('scroller');
@@ -75,23 +89,24 @@ export function createViewAids({ layout, zoomed }) {
     layout.setZoom(Number(zoom.value));
     zoomed();
     redraw();
-    keepInView();
+    const points = aim();
+    if (points.length) centreOn(points, pixelSize);
+    else keepInView();
   });
   gridBox.addEventListener('change', drawGrid);
   idealBox.addEventListener('change', drawIdeal);
   addEventListener('resize', redraw);
 
-  // Zoomed so that a grid pixel is a finger's target (24 CSS pixels, or as
-  // near as the zoom goes), the first of the grid pixels at points in the
-  // middle of the view and the rest around it.
-  const TARGET_CSS_PX = 24;
-  function zoomTo(points, size) {
+  // Zoomed so that a grid pixel is a target of target CSS pixels (or as
+  // near as the zoom goes), the grid pixels at points in the middle of the
+  // view.
+  function zoomTo(points, size, target) {
     if (!points.length) return;
     const perPixel = layout.canvas.clientWidth / layout.size.width / Number(zoom.value);
     let factor = 1;
     for (const option of [...zoom.options].map((o) => Number(o.value)).sort((a, b) => a - b)) {
       factor = option;
-      if (size * perPixel * option >= TARGET_CSS_PX) break;
+      if (size * perPixel * option >= target) break;
     }
     if (factor !== Number(zoom.value)) {
       zoom.value = String(factor);
@@ -100,17 +115,16 @@ export function createViewAids({ layout, zoomed }) {
     }
     pixelSize = size;
     redraw();
-    const scale = layout.canvas.clientWidth / layout.size.width;
-    const [x, y] = points[0];
-    const middleX = (x + 0.5) * size * scale, middleY = (layout.size.height - (y + 0.5) * size) * scale;
-    const box = $('scroller');
-    box.scrollLeft = middleX - box.clientWidth / 2;
-    const top = box.getBoundingClientRect().top + scrollY + middleY;
-    scrollTo(scrollX, Math.max(0, top - innerHeight / 3));
+    centreOn(points, size);
   }
 
   return {
     zoomTo,
+    // Grid lines on, as an exercise in a course page opens.
+    showGrid() {
+      gridBox.checked = true;
+      drawGrid();
+    },
     // The pixel size and the shape of the plot shown changed.
     show(size, shown) {
       pixelSize = size;

@@ -9,12 +9,14 @@ const KEEP_AFTER_MS = 150;
 // work: the work model. kept, idle: the page's pending writes and work.
 // shown(): the work came back from the history (its hint line goes).
 // opened(): a link pasted into the address bar, to be opened over the work.
-export function createHistory({ work, kept, idle, shown, opened }) {
+// learning(): what the work holds beside the canvas (Predict's place and
+// score), kept with it; resumed(kept): work came back, to give that back too.
+export function createHistory({ work, kept, idle, shown, opened, learning = () => ({}), resumed = () => {} }) {
   let storage = null;
   let shownEntry = null;  // the history entry whose work the page shows
   let timer = null, waiting = null;
 
-  const current = () => ({ ...work.current(), entry: shownEntry });
+  const current = () => ({ ...work.current(), ...learning(), entry: shownEntry });
 
   async function navigated() {
     if (!storage) return;
@@ -32,6 +34,7 @@ export function createHistory({ work, kept, idle, shown, opened }) {
     }
     if (back) {
       await work.resume(back, { undoable: true, note: 'This is the work the page held here before.' });
+      resumed(back);
       shown();
     } else if (location.hash.includes('=')) {
       await opened();

@@ -28,8 +28,10 @@ export function checkedWork(value, { maxSide, fits }) {
     (pixelSize !== 2 && pixelSize !== 8 ? `its pixel size ${String(pixelSize).slice(0, 20)} is neither 2 nor 8` : '') ||
     fits(width, height);
   if (problem) return { problem };
+  // Predict's place and the exercise go as they are: their own readers check them.
   return { work: { text, drawn, recording: drawn ? recording : '', width, height, pixelSize,
-                   entry: typeof entry === 'string' ? entry : null } };
+                   entry: typeof entry === 'string' ? entry : null, predict: value.predict ?? null,
+                   exercise: value.exercise ?? null } };
 }
 
 // What of stored work can be saved as a file: its drawing, or its text, or

@@ -10,7 +10,8 @@ const GOOD = { text: 'L 0 0 5 5\n', drawn: true, recording: 'QUORL-RECORD 640x48
 
 test('good work comes back with the fields the page uses', () => {
   assert.deepEqual(checkedWork(GOOD, limits).work, { text: 'L 0 0 5 5\n', drawn: true,
-    recording: 'QUORL-RECORD 640x480 2\nP 1 1\n', width: 640, height: 480, pixelSize: 2, entry: 'abc' });
+    recording: 'QUORL-RECORD 640x480 2\nP 1 1\n', width: 640, height: 480, pixelSize: 2, entry: 'abc',
+    predict: null, exercise: null });
   assert.equal(checkedWork({ ...GOOD, drawn: false, recording: 7 }, limits).work.recording, '');
 });
 

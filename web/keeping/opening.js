@@ -13,6 +13,7 @@ const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To
                  'to see why each pixel was plotted.';
 // Followed to the letter, the first suggestion draws what it says and keeps
 // the example: the example leaves Fill chosen, so the Line button comes first.
+const tryAnswering = () => `Try this: say where each plot goes: ${clickWord()} its grid pixel, as the task below says.`;
 const tryFirst = () => `Try this: press Play to watch the house drawn plot by plot, or press the Line button, then ${
   clickWord()} the canvas twice to draw a line.`;
 
@@ -21,7 +22,7 @@ const tryFirst = () => `Try this: press Play to watch the house drawn plot by pl
 // cannot be held here ('' when it can); embed(): the page shows the
 // exercise alone; predict(on): Predict is set.
 export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
-                                kept, say, firstExample, download }) {
+                                kept, say, firstExample, download, resumed }) {
   let storageOpened = false, opened = false;
   let storageNote = '';
   let spoiled = null;  // kept work that could not be brought back: a line that says so
@@ -40,9 +41,10 @@ export function createOpening({ work, layout, editor, history, examples, exercis
   async function resumeKept(notes, kept, begun) {
     examples.show('');
     $('try').replaceChildren(RESUMED, startAfresh());
-    const resumed = work.resume(kept, { undoable: false, note: notes.join(' ') });
+    const back = work.resume(kept, { undoable: false, note: notes.join(' ') });
     begun();
-    await resumed;
+    await back;
+    resumed(kept);
   }
 
   // Kept work that fails the checks a link passes is not opened: the page
@@ -129,7 +131,9 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     work.pixelSize = link.pixelSize;
     layout.setSize(link.width, link.height);
     examples.show(first ? firstExample : '');
-    $('try').textContent = first ? tryFirst() : link.text ? TRY_LINK : '';
+    // An exercise, or a drawing to predict, is not to be watched first.
+    const asking = exercise || link.predict;
+    $('try').textContent = first ? tryFirst() : asking ? tryAnswering() : link.text ? TRY_LINK : '';
     if (spoiled) $('try').replaceChildren(...spoiled);
     editor.load(link.text, { undoable: over });
     predict(Boolean(exercise || link.predict));

@@ -44,10 +44,11 @@ function inflate(packed) {
 }
 
 // The link for a canvas and a descriptor that redraws it, or for an
-// exercise by its seed; predict: the link opens with Predict on.
-export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false }) {
+// exercise by its seed; predict: the link opens with Predict on; graded:
+// as an exercise that shows no answer before it is given.
+export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false, graded = false }) {
   const base = `${location.origin}${location.pathname}#`;
-  const size = `w=${width}&h=${height}&p=${pixelSize}${predict ? '&predict=1' : ''}`;
+  const size = `w=${width}&h=${height}&p=${pixelSize}${predict ? '&predict=1' : ''}${graded ? '&graded=1' : ''}`;
   if (seed !== null) return `${base}${size}&ex=${seed}`;
   const plain = `${base}${size}&${new URLSearchParams({ d: text })}`;
   if (plain.length <= PLAIN_UP_TO) return plain;
@@ -56,7 +57,7 @@ export async function linkFor({ width, height, pixelSize, text, seed = null, pre
 }
 
 // What a link may say; anything else in it is named and ignored.
-const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'embed']);
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed']);
 const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
 
 // Reads a link's fields, naming every value it cannot take and what it
@@ -95,6 +96,7 @@ function linkFields(fragment, maxSide) {
     pixelSize: Number(choice('p', ['2', '8'], '2', 'the pixel size is 2')),
     seed: integer('ex', 0, 2 ** 32 - 1, null, 'no exercise is opened'),
     predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
+    graded: choice('graded', ['0', '1'], '0', 'the exercise is not graded') === '1',
     embed: choice('embed', ['0', '1'], '0', 'the whole page is shown') === '1',
     text: value('d') || '',
     packed: value('z'),

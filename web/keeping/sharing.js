@@ -6,9 +6,9 @@ import { $ } from '../common/dom.js';
 import { linkFor, LONGEST_LINK } from './share.js';
 
 // work, editor, layout: what the canvas holds. exercise(): the exercise the
-// editor holds, or null. predict(): whether Predict is on. say: the status
-// line.
-export function createSharing({ work, editor, layout, exercise, predict, say }) {
+// editor holds, or null. predict(): whether Predict is on; graded(): the
+// exercise is graded. say: the status line.
+export function createSharing({ work, editor, layout, exercise, predict, graded = () => false, say }) {
   // The link opens the canvas as it is: the editor's own text while the
   // canvas is its replay, otherwise the program's descriptor of the canvas.
   async function link() {
@@ -17,7 +17,7 @@ export function createSharing({ work, editor, layout, exercise, predict, say }) 
     const shown = exercise();
     const seed = replay && shown && shown.text === text ? shown.seed : null;
     return linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: work.state.pixelSize, text,
-                     seed, predict: predict() });
+                     seed, predict: predict(), graded: predict() && graded() });
   }
 
   async function offer(made, what) {

@@ -65,12 +65,15 @@ function cellElement(cell) {
   return td;
 }
 
-// The rows of plot numbers up to upTo: rows begin at increasing plots.
+// How many rows have all their plots among the first upTo: rows end at
+// increasing plots, and a row shows only once every pixel it names is shown
+// (a circle's pass names its eight).
 function rowsUpTo(table, upTo) {
   let low = 0, high = table.rows.length;
   while (low < high) {
     const middle = (low + high) >> 1;
-    if (table.rows[middle].plots[0] <= upTo) low = middle + 1;
+    const plots = table.rows[middle].plots;
+    if (plots[plots.length - 1] <= upTo) low = middle + 1;
     else high = middle;
   }
   return low;

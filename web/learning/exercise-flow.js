@@ -9,6 +9,15 @@ import { EXERCISE_CANVAS, exercise, newSeed } from './exercises.js';
 // learning: Predict and the asking. examples: the example chooser.
 export function createExercises({ work, layout, timeline, request, learning, examples }) {
   let shown = null;  // { seed, kind, text } of the exercise put in last
+  let graded = false;
+
+  // A graded exercise shows nothing before it is answered, and Predict
+  // stays on.
+  function grade(on) {
+    graded = on;
+    document.body.classList.toggle('graded', on);
+    $('predict').disabled = on;
+  }
 
   const onItsCanvas = () => layout.size.width === EXERCISE_CANVAS.width &&
                             layout.size.height === EXERCISE_CANVAS.height;
@@ -21,6 +30,7 @@ export function createExercises({ work, layout, timeline, request, learning, exa
 
   async function start(seed) {
     const ex = exercise(seed);
+    grade(false);
     work.pixelSize = EXERCISE_CANVAS.pixelSize;
     let note = `A new exercise: ${ex.kind}. Say where each plot goes.`;
     if (!onItsCanvas()) {
@@ -40,10 +50,19 @@ export function createExercises({ work, layout, timeline, request, learning, exa
     start,
     askFromItsPoint,
     get shown() { return shown; },
+    get graded() { return graded; },
+    // The exercise the work holds, kept with it, and back again.
+    kept: () => (shown ? { seed: shown.seed, graded } : null),
+    restore(kept) {
+      const seed = kept && Number.isInteger(kept.seed) && kept.seed >= 0 && kept.seed < 2 ** 32 ? kept.seed : null;
+      shown = seed === null ? null : exercise(seed);
+      grade(Boolean(shown && kept.graded === true));
+    },
     // The exercise a link asks for, on its own canvas, or null; notes says
     // what of the link it does not use.
     fromLink(link, notes) {
       shown = link.seed !== null && link.seed !== undefined ? exercise(link.seed) : null;
+      grade(Boolean(link.graded && (shown || link.predict)));
       if (!shown) return null;
       if (link.width !== EXERCISE_CANVAS.width || link.height !== EXERCISE_CANVAS.height)
         notes.push(`An exercise is drawn on a ${EXERCISE_CANVAS.width}×${EXERCISE_CANVAS.height} canvas: the link's ` +

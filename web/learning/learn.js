@@ -2,25 +2,47 @@
 // line or circle of the plot shown (its decision table, its distance from
 // the exact shape, how its algorithm works), predictions, and exercises.
 // Everything comes from the program's own plots and reasons.
+import { markAll } from '../canvas/overlay.js';
 import { $ } from '../common/dom.js';
-import { touchScreen } from '../common/touch.js';
 import { createDecisionTable } from './decision-table.js';
 import { explanation } from './how-it-works.js';
 import { createPredict } from './predict.js';
 import { distanceOf, shapeAround } from './shapes.js';
-import { taskOf } from './task.js';
+import { taskOf, taskPoints } from './task.js';
 
 const SHAPED = new Set(['line', 'polyline', 'circle']);
 const two = (n) => n.toFixed(2);
 
-export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered }) {
+// zoomForAnswers(): how large a grid pixel must be shown, in CSS pixels,
+// for answering by pointing (0 where the view stays as the learner set it).
+// A worksheet's sheet for a line or circle: its box, its first pixel, the
+// grid pixels the task names, and the task.
+function sheetOf(shape, rows) {
+  if (shape.kind === 'line') {
+    const [[ax, ay], [bx, by]] = [shape.from, shape.to];
+    return { box: [Math.min(ax, bx), Math.min(ay, by), Math.max(ax, bx), Math.max(ay, by)], first: shape.from,
+             points: [shape.from, shape.to], task: taskOf(rows, shape.firstPlot) };
+  }
+  const [cx, cy] = shape.centre, r = shape.r ?? 0;
+  return { box: [cx - r, cy - r, cx + r, cy + r], first: r ? [cx + r, cy] : null, points: [shape.centre],
+           task: taskOf(rows, shape.plots[0]) };
+}
+
+export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
+                                 zoomForAnswers }) {
   const table = createDecisionTable({ copied: say });
-  const predict = createPredict({ timeline, request, layout, answered, told: (answer) => timeline.told(answer) });
-  const how = $('how-text'), taskBox = $('task');
+  const predict = createPredict({ timeline, request, layout, answered, finished,
+                                  told: (answer) => timeline.told(answer) });
+  const how = $('how-text'), taskBox = $('task'), pointsLayer = $('task-points');
+  // Where the feedback stays fixed at the foot of a narrow screen, the page
+  // ends above it by its height: no task or control hides under it.
+  const bar = $('answer-bar');
+  new ResizeObserver(() => document.body.style.setProperty('--answer-bar', `${bar.offsetHeight + 8}px`)).observe(bar);
   let shape = null, shapeOf = null;  // the shape, and which action and plots it covers
-  let fetching = null, taskFetching = false;
+  let shapeRows = [];                 // the program's words for its plots
+  let fetching = null;
   // The task of the action, from its first plot to be asked.
-  let task = { generation: -1, before: -1, text: '', shape: null, tool: '' };
+  let task = { generation: -1, before: -1, text: '', shape: null, tool: '', points: [] };
 
   const covers = (k) => shape && shapeOf && shapeOf.generation === timeline.generation && shape.plots.includes(k);
 
@@ -28,13 +50,17 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     // Before the first plot asked is shown, the task's shape is the one explained.
     const first = task.generation === timeline.generation && k <= task.before;
     const own = !first && shape && covers(k) ? shape : null;
-    table.show(own, k, { worksheet: printView.worksheet });
+    // With Predict on, the table holds no row of a plot not yet shown.
+    table.show(own, k, { worksheet: printView.worksheet, upTo: predict.on ? k : Infinity });
     viewAids.show(timeline.pixelSize, own);
     const about = first ? task.shape : own;
     const explained = explanation(about, first ? task.tool : tool);
     how.replaceChildren(...explained.map((text) => Object.assign(document.createElement('p'), { textContent: text })));
     printView.explain(explained);
-    taskBox.textContent = predict.on && task.generation === timeline.generation ? `The task: ${task.text}` : '';
+    printView.sheet(printView.worksheet && own ? sheetOf(own, shapeRows) : null);
+    const asked = predict.on && task.generation === timeline.generation;
+    taskBox.textContent = asked ? `The task: ${task.text}` : '';
+    markAll(pointsLayer, layout, asked ? task.points : [], timeline.pixelSize);
   }
 
   async function fetchShape(k) {
@@ -44,6 +70,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     const answer = await request({ type: 'shape', k });
     fetching = null;
     shape = shapeAround(answer.rows, k);
+    shapeRows = answer.rows;
     shapeOf = { generation };
     reshow();
   }
@@ -52,15 +79,18 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
   // screen the view is zoomed to it, for a finger.
   async function fetchTask(k) {
     const generation = timeline.generation;
-    task = { generation, before: k - 1, text: '', shape: null, tool: '' };
-    taskFetching = true;
+    task = { generation, before: k - 1, text: '', shape: null, tool: '', points: [] };
     const answer = await request({ type: 'shape', k });
-    taskFetching = false;
     if (generation !== timeline.generation) return;
     const first = answer.rows.find((row) => row.i === k - 1);
     task = { generation, before: k - 1, text: taskOf(answer.rows, k), shape: shapeAround(answer.rows, k),
-             tool: first ? first.words.tool : '' };
-    if (touchScreen()) viewAids.zoomTo(answer.rows.filter((row) => row.at).map((row) => row.at), timeline.pixelSize);
+             tool: first ? first.words.tool : '', points: taskPoints(answer.rows, k) };
+    // Answered by pointing: the grid pixels large enough, and their grid drawn.
+    const target = zoomForAnswers();
+    if (target) {
+      viewAids.showGrid();
+      viewAids.zoomTo(answer.rows.filter((row) => row.at).map((row) => row.at), timeline.pixelSize, target);
+    }
     predict.redraw();
     reshow();
   }
@@ -72,7 +102,6 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
       if (on && shape && covers(timeline.position)) timeline.seek(shape.kind === 'line' ? shape.firstPlot : shape.plots[0]);
       else reshow();
     },
-    get fetching() { return fetching !== null || taskFetching; },
     // With Predict on, a new action is asked from plot k + 1: the task is
     // set first.
     beginAsking(k = 0) {
@@ -89,6 +118,18 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
       }
       if (SHAPED.has(words.tool) && !covers(t.position)) fetchShape(t.position);
       show(t.position, words.tool);
+    },
+    // The grid pixels of the last action, for a zoom to centre on.
+    aim() {
+      if (task.generation === timeline.generation && task.points.length) return task.points;
+      if (shape && covers(timeline.position)) return shape.kind === 'line' ? [shape.from, shape.to] : [shape.centre];
+      return timeline.plot ? [timeline.plot.slice(0, 2)] : [];
+    },
+    // Predict's place and score kept with the work, back once it is replayed.
+    restore(kept) {
+      predict.restore(kept);
+      const from = kept && kept.score && Number.isInteger(kept.score.from) ? kept.score.from : 0;
+      if (predict.on && timeline.count > from) fetchTask(from + 1);
     },
     // Entries for the Reason panel about plot k.
     entries(k) {

@@ -1,37 +1,60 @@
 // The score and the verdict of a prediction: pure, so tested without a page.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { answered, newScore, reached, scoreText, tally } from './score.js';
+import { answered, askFrom, newScore, reached, scoreFromKept, scoreKept, scoreText, showed, tally } from './score.js';
 import { judge } from './verdict.js';
 
-test('the score counts answers from where asking began, and the plots shown past them', () => {
+test('the score counts this action\'s answers, the pixel and the value apart, and the plots shown past them', () => {
   const score = newScore(3);
   reached(score, 3);
-  answered(score, 4, true);
-  answered(score, 5, false);
-  reached(score, 5);
-  assert.deepEqual(tally(score), { right: 1, answered: 2, shown: 0 });
-  reached(score, 9);  // To end: four more without an answer
-  assert.deepEqual(tally(score), { right: 1, answered: 2, shown: 4 });
-  assert.equal(scoreText(tally(score)), '1 of 2 right; 4 plots shown without an answer');
+  answered(score, 4, { pixel: true, value: true });
+  answered(score, 5, { pixel: true, value: false });
+  answered(score, 6, { pixel: false, value: null });
+  reached(score, 6);
+  assert.deepEqual(tally(score), { answered: 3, right: 1, pixelRight: 2, valued: 2, valueRight: 1, shown: 0 });
+  showed(score, 7);  // Show me: shown, never wrong
+  reached(score, 7);
+  assert.deepEqual(tally(score), { answered: 3, right: 1, pixelRight: 2, valued: 2, valueRight: 1, shown: 1 });
+  reached(score, 10);  // To end: three more without an answer
+  assert.equal(scoreText(tally(score)),
+               '1 of 3 right (pixel right 2 of 3, decision value right 1 of 2); 4 plots shown without an answer');
   assert.equal(scoreText(tally(newScore(0))), '0 of 0 right');
+});
+
+test('a score kept with the work comes back the same, and odd kept scores do not', () => {
+  const score = newScore(0);
+  answered(score, 1, { pixel: true, value: null });
+  showed(score, 2);
+  reached(score, 2);
+  askFrom(score, 0);
+  reached(score, 2);
+  const again = scoreFromKept(JSON.parse(JSON.stringify(scoreKept(score))));
+  assert.deepEqual(tally(again), tally(score));
+  for (const odd of [null, 'x', { from: 0 }, { from: 0, revealed: 1, answers: 'no' }]) assert.equal(scoreFromKept(odd), null);
 });
 
 // A line's words, as the program gives them.
 const SECOND = { tool: 'line', major: 'x', d: '-2', step: 'straight', inc_straight: '4', inc_diagonal: '-6' };
 const FIRST = { tool: 'line', major: 'x', inc_straight: '4', inc_diagonal: '-6' };
+const FILL = { tool: 'fill', seed: '3,4' };
 const CASES = [
   { name: 'the right pixel, no value', answer: [1, 0, null], words: SECOND, plot: [1, 0], right: true,
     text: 'Right: plot 2 goes to (1, 0): d = −2 before this step is below 0, so the step is straight.' },
   { name: 'the right pixel, the wrong value', answer: [1, 0, 2], words: SECOND, plot: [1, 0], right: false,
-    text: 'Wrong: plot 2 goes to (1, 0); the decision value is −2, not 2: d = −2 before this step is below 0, so ' +
-          'the step is straight.' },
-  { name: 'the wrong pixel', answer: [1, 1, -2], words: SECOND, plot: [1, 0], right: false,
-    text: 'Wrong: plot 2 goes to (1, 0), not (1, 1); the decision value is −2: d = −2 before this step is below ' +
-          '0, so the step is straight.' },
+    text: 'Pixel right, value wrong: plot 2 goes to (1, 0); the decision value is −2, not 2: d = −2 before this ' +
+          'step is below 0, so the step is straight.' },
+  { name: 'the wrong pixel, the right value', answer: [1, 1, -2], words: SECOND, plot: [1, 0], right: false,
+    text: 'Pixel wrong, value right: plot 2 goes to (1, 0), not (1, 1); the decision value is −2: d = −2 before ' +
+          'this step is below 0, so the step is straight.' },
+  { name: 'both wrong', answer: [1, 1, 5], words: SECOND, plot: [1, 0], right: false,
+    text: 'Wrong: plot 2 goes to (1, 0), not (1, 1); the decision value is −2, not 5: d = −2 before this step is ' +
+          'below 0, so the step is straight.' },
   { name: 'a line\'s first pixel and its first decision value', answer: [0, 0, -1], words: FIRST, plot: [0, 0],
     right: true, text: 'Right: plot 2 goes to (0, 0); it is the first pixel, and the first decision value, tested ' +
                        'next, is −1: it is where the line starts.' },
+  { name: 'a fill plot, with a value typed all the same', answer: [3, 4, 7], words: FILL, plot: [3, 4], right: true,
+    text: 'Right: plot 2 goes to (3, 4); it is chosen by no decision value (you said 7): the seed (3, 4) is taken ' +
+          'from the stack, the last one pushed.' },
 ];
 for (const c of CASES) {
   test(`a verdict: ${c.name}`, () => {

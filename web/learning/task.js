@@ -49,6 +49,24 @@ export function taskOf(rows, k = 1) {
   return OTHERS[tool] ? OTHERS[tool](first, k) : '';
 }
 
+// The grid pixels the task names, to be marked before plot 1: a line's
+// two ends, a circle's centre, a fill's seed, a rectangle's corners. Never
+// a plot the learner is asked for (a point's, an airbrush's first plot).
+export function taskPoints(rows, k = 1) {
+  const first = rows.find((row) => row.i === k - 1);
+  if (!first || !first.at) return [];
+  const shape = shapeAround(rows, k);
+  if (shape && shape.kind === 'line') return [shape.from, shape.to];
+  if (shape && shape.kind === 'circle') return [shape.centre];
+  if (first.words.tool === 'fill') return [first.words.seed.split(',').map(Number)];
+  if (first.words.tool === 'rectangle') {
+    const own = rows.filter((row) => row.at && row.words.tool === 'rectangle').map((row) => row.at);
+    const xs = own.map(([x]) => x), ys = own.map(([, y]) => y);
+    return [[Math.min(...xs), Math.min(...ys)], [Math.max(...xs), Math.max(...ys)]];
+  }
+  return [];
+}
+
 // The first decision value of a line or segment, from the words of any of
 // its plots: 2·minor − major, half the sum of its two changes.
 export const firstDecision = (words) =>

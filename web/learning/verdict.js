@@ -32,24 +32,31 @@ export function valuesFor(words) {
   return first === null ? [] : [first];
 }
 
+// The tools whose plots no decision value chooses.
+const UNDECIDED = new Set(['point', 'fill', 'airbrush']);
+export const hasDecisionValue = (tool) => Boolean(tool) && !UNDECIDED.has(tool);
+
 // The verdict on "plot k goes to (x, y)", with the decision value guessed
-// (null for none), against the program's plot [x, y, ...] and its words.
+// (null for none), against the program's plot [x, y, ...] and its words:
+// the pixel and the value judged apart.
 export function judge({ k, x, y, guess, plot, words }) {
-  const rightPixel = plot[0] === x && plot[1] === y;
+  const pixel = plot[0] === x && plot[1] === y;
   const values = valuesFor(words);
-  const rightValue = guess === null || values.includes(guess);
-  const right = rightPixel && rightValue;
-  let said = right ? `Right: plot ${k} goes to ${at(x, y)}` : `Wrong: plot ${k} goes to ${at(plot)}` +
-             (rightPixel ? '' : `, not ${at(x, y)}`);
+  const value = guess === null || !values.length ? null : values.includes(guess);
+  const right = pixel && value !== false;
+  const opening = right ? 'Right' : value === null || (!pixel && !value) ? 'Wrong'
+    : pixel ? 'Pixel right, value wrong' : 'Pixel wrong, value right';
+  let said = `${opening}: plot ${k} goes to ${at(plot)}${pixel ? '' : `, not ${at(x, y)}`}`;
   if (guess !== null) {
-    if (words.d === undefined) {
-      said += values.length ? `; it is the first pixel, and the first decision value, tested next, is ` +
-                              `${num(values[0])}${rightValue ? '' : `, not ${num(guess)}`}`
-        : `; it is chosen by no decision value (you said ${num(guess)})`;
+    if (!values.length) {
+      said += `; it is chosen by no decision value (you said ${num(guess)})`;
+    } else if (words.d === undefined) {
+      said += `; it is the first pixel, and the first decision value, tested next, is ${num(values[0])}` +
+              (value ? '' : `, not ${num(guess)}`);
     } else {
       said += `; the decision value is ${num(words.d)}${words.p !== undefined ? ` (p = ${num(words.p)})` : ''}` +
-              (rightValue ? '' : `, not ${num(guess)}`);
+              (value ? '' : `, not ${num(guess)}`);
     }
   }
-  return { right, rightPixel, rightValue, text: `${said}: ${because(words)}.` };
+  return { right, pixel, value, text: `${said}: ${because(words)}.` };
 }

@@ -5,13 +5,15 @@ import { $ } from '../common/dom.js';
 import { at } from '../common/words.js';
 import { toolTitle } from './reason.js';
 
-export function createHover({ request }) {
+// upTo(): the plots the line may name are those before it (null for all).
+export function createHover({ request, upTo = () => null }) {
   const line = $('hover');
   let pointedAt = null, asking = false;
 
-  // The words for the worker's answer about a grid pixel.
-  function text(h) {
-    if (h.i < 0) return `${at(h.gx, h.gy)}: not plotted by the last action`;
+  // The words for the worker's answer about a grid pixel; limited: only
+  // the plots shown so far were asked about.
+  function text(h, limited) {
+    if (h.i < 0) return `${at(h.gx, h.gy)}: ${limited ? 'not plotted so far' : 'not plotted by the last action'}`;
     const by = h.line > 0 ? `record at line ${h.line}, column ${h.column}` : h.action;
     return `${at(h.gx, h.gy)}: last plotted at plot ${h.i + 1} of ${h.count}, by ${by} (${toolTitle(h.mode)})`;
   }
@@ -24,9 +26,10 @@ export function createHover({ request }) {
     if (asking) return;
     asking = true;
     const asked = pointedAt;
-    const answer = await request({ type: 'hover', gx: asked.gx, gy: asked.gy });
+    const limit = upTo();
+    const answer = await request({ type: 'hover', gx: asked.gx, gy: asked.gy, ...(limit === null ? {} : { upTo: limit }) });
     asking = false;
-    line.textContent = text(answer);
+    line.textContent = text(answer, limit !== null);
     if (pointedAt && (pointedAt.gx !== asked.gx || pointedAt.gy !== asked.gy)) ask();
   }
 

@@ -9,21 +9,33 @@ const PARTNERS = {
 };
 
 // mayStep(): whether a step forward may show the next plot now (a
-// prediction may be due first).
-export function createTimelineControls({ timeline, layout, mayStep }) {
+// prediction may be due first). reveal(go): a jump ahead (Play, To end,
+// the slider moved on), done when nothing is held back, or once the learner
+// agrees.
+export function createTimelineControls({ timeline, layout, mayStep, reveal = (go) => go() }) {
   const slider = $('plot');
 
   const stepTo = (k) => timeline.seek(k);
+  const play = () => reveal(() => timeline.play());
+  const toEnd = () => reveal(() => stepTo(timeline.count));
   const stepForward = () => {
     if (mayStep()) stepTo(timeline.target + 1);
   };
   $('to-start').addEventListener('click', () => stepTo(0));
   $('step-back').addEventListener('click', () => stepTo(timeline.target - 1));
   $('step-forward').addEventListener('click', stepForward);
-  $('to-end').addEventListener('click', () => stepTo(timeline.count));
-  $('play').addEventListener('click', () => timeline.play());
+  $('to-end').addEventListener('click', toEnd);
+  $('play').addEventListener('click', play);
   $('pause').addEventListener('click', () => timeline.pause());
-  slider.addEventListener('input', () => stepTo(Number(slider.value)));
+  slider.addEventListener('input', () => {
+    const k = Number(slider.value);
+    if (k <= timeline.target) {
+      stepTo(k);
+      return;
+    }
+    slider.value = String(timeline.position);  // back where it was, unless the learner agrees
+    reveal(() => stepTo(k));
+  });
   $('speed').addEventListener('change', () => timeline.setSpeed(Number($('speed').value)));
   // Chosen before the page's script ran, or kept by the browser across a
   // reload: the program plays at the speed the control shows.
@@ -41,8 +53,8 @@ export function createTimelineControls({ timeline, layout, mayStep }) {
   return {
     keys: {
       ',': () => stepTo(timeline.target - 1), '.': stepForward,
-      Home: () => stepTo(0), End: () => stepTo(timeline.count),
-      ' ': () => (timeline.playing ? timeline.pause() : timeline.play()),
+      Home: () => stepTo(0), End: toEnd,
+      ' ': () => (timeline.playing ? timeline.pause() : play()),
     },
     show(t) {
       slider.max = String(t.count);

@@ -12,6 +12,8 @@ export function createTimeline({ request, shown, pending }) {
     target: 0,         // plots to be shown once the worker has answered
     playing: false,
     plot: null,        // the last shown: [x, y, r, g, b]
+    nextTool: '',      // the tool that makes the next plot ('' past the last)
+    cause: 'action',   // what moved it last: 'action' (the program's answer), 'move' or 'play'
     pixelSize: 2,
     speed: 1,          // of a playback, against the window's pace
     reason: null,      // the worker's answer for one plot: { k, words, record }
@@ -20,12 +22,14 @@ export function createTimeline({ request, shown, pending }) {
   let moving = false, wanted = null;
   const playing = pending.switch();
 
-  function update(answer) {
+  function update(answer, cause) {
+    t.cause = cause;
     t.count = answer.count;
     t.position = answer.shown;
     t.playing = answer.playing;
     playing(t.playing);
     t.plot = answer.plot;
+    t.nextTool = answer.nextTool || '';
     if (!wanted) t.target = t.position;
     shown(t);
   }
@@ -38,7 +42,7 @@ export function createTimeline({ request, shown, pending }) {
     moving = true;
     const answer = await request(message);
     moving = false;
-    update(answer);
+    update(answer, 'move');
     if (wanted) {
       const next = wanted;
       wanted = null;
@@ -56,10 +60,10 @@ export function createTimeline({ request, shown, pending }) {
         t.generation += 1;
       }
       t.pixelSize = pixelSize;
-      update(answer);
+      update(answer, 'action');
     },
-    // Told by the worker while it plays.
-    told: update,
+    // Told by the worker while it plays, or of a plot it showed on asking.
+    told: (answer) => update(answer, answer.type === 'position' ? 'play' : 'move'),
     // The reason of the plot shown, found out.
     explained(answer) {
       t.reason = answer;

@@ -43,8 +43,10 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
   }
 
   async function act(message, text = null) {
-    const wasAt = timeline.target;
     const answer = await program.request(message);
+    // Where the learner was when the answer came (a press's answer may have
+    // moved the timeline since this action was sent).
+    const wasAt = timeline.target;
     if (answer.recording) recorded = answer.recording.whole ? answer.recording.text : recorded + answer.recording.text;
     showState(answer.state);
     if (answer.nothing) {

@@ -42,11 +42,12 @@ function plotAt(i) {
   return [p.x, p.y, p.r, p.g, p.b];
 }
 
-// Where the timeline stands: plots shown, of how many, and the last shown.
+// Where the timeline stands: plots shown, of how many, the last shown, and
+// the tool that makes the next.
 function position() {
   const shown = program._quorl_shown(), count = program._quorl_plot_count();
   return { shown, count, playing: playback.playing, plot: shown > 0 ? plotAt(shown - 1) : null,
-           undo: undo.length, redo: redo.length };
+           nextTool: text(program._quorl_plot_tool(shown)), undo: undo.length, redo: redo.length };
 }
 
 // Moves the canvas to after k plots and paints what changed.
@@ -201,8 +202,10 @@ function shape(k) {
   return { k, rows };
 }
 
+// The last plot at a grid pixel, of those before plot upTo (all by default).
 function hover(m) {
-  const { i, line, column, mode } = wordsOf(text(program._quorl_last_plot_at(m.gx, m.gy)));
+  const upTo = m.upTo ?? program._quorl_plot_count();
+  const { i, line, column, mode } = wordsOf(text(program._quorl_last_plot_at(m.gx, m.gy, upTo)));
   return { gx: m.gx, gy: m.gy, i: Number(i), line: Number(line), column: Number(column), mode,
            count: program._quorl_plot_count(), action: text(program._quorl_action()) };
 }

@@ -95,26 +95,47 @@ function made(spec, seed) {
   return `COLOR ${colour}\n${text}\n`;
 }
 
-// The links of a set of n exercises for spec, from seed start on.
-export async function linksFor(spec, n, start) {
-  const base = { ...EXERCISE_CANVAS, predict: true };
-  if (spec.kind === 'exact') return [await linkFor({ ...base, text: `${spec.shape.trim()}\n` })];
+// A shape in words, from its descriptor: what a link's label says.
+export function inWords(text) {
+  const record = text.split('\n').map((line) => line.trim().split(/\s+/)).find((w) => /^[LCRYF]$/.test(w[0]));
+  if (!record) return 'a drawing';
+  const n = record.slice(1).map(Number), pair = (i) => `(${n[i]}, ${n[i + 1]})`;
+  switch (record[0]) {
+    case 'L': return `a line from ${pair(0)} to ${pair(2)}, octant ${octantOf(n[2] - n[0], n[3] - n[1])}`;
+    case 'C': return `a circle of radius ${Math.abs(n[2])} around ${pair(0)}`;
+    case 'R': return `a rectangle of ${Math.abs(n[2] - n[0]) + 1} by ${Math.abs(n[3] - n[1]) + 1} from ${pair(0)}`;
+    case 'Y': {
+      const fill = /\nF (-?\d+) (-?\d+)/.exec(text);
+      if (fill) return `a fill from (${fill[1]}, ${fill[2]}) inside a ${n[1] === n[3] ? 'square' : 'diamond'}`;
+      return `a polyline of ${n.length / 2} corners from ${pair(0)}`;
+    }
+    default: return 'a drawing';
+  }
+}
+
+// The links of a set of n exercises for spec, from seed start on, each
+// with its shape in words: [{ link, words }].
+export async function linksFor(spec, n, start, { graded = false } = {}) {
+  const base = { ...EXERCISE_CANVAS, predict: true, graded };
+  const labelled = async (text, seed = null) => ({ link: await linkFor({ ...base, text: seed === null ? text : '', seed }),
+                                                   words: inWords(text) });
+  if (spec.kind === 'exact') return [await labelled(`${spec.shape.trim()}\n`)];
   const seeds = [];
   for (let seed = start, tried = 0; seeds.length < n && tried < SEARCHED; ++seed, ++tried)
     if (matches(measured(exercise(seed >>> 0)), spec)) seeds.push(seed >>> 0);
-  if (seeds.length === n) return Promise.all(seeds.map((seed) => linkFor({ ...base, text: '', seed })));
+  if (seeds.length === n) return Promise.all(seeds.map((seed) => labelled(exercise(seed).text, seed)));
   const links = [];
   for (let i = 0; i < n; ++i) {
     const text = made(spec, start + i);
     if (text === null) break;
-    links.push(await linkFor({ ...base, text }));
+    links.push(await labelled(text));
   }
   return links;
 }
 
 export function createBuilder({ say }) {
   const kind = $('builder-kind'), list = $('builder-links'), copy = $('builder-copy');
-  let links = [];
+  let links = [], title = '';
   const number = (id, low, high) => Math.min(high, Math.max(low, Math.round(Number($(id).value)) || low));
 
   function showKind() {
@@ -143,17 +164,23 @@ export function createBuilder({ say }) {
       return;
     }
     const start = newSeed() >>> 1;
-    links = await linksFor(wanted, number('builder-count', 1, 50), start);
-    list.replaceChildren(...links.map((link) => {
+    links = await linksFor(wanted, number('builder-count', 1, 50), start, { graded: $('builder-graded').checked });
+    title = $('builder-title').value.trim() || `Exercises: ${kind.options[kind.selectedIndex].textContent.toLowerCase()}` +
+            ($('builder-graded').checked ? ', graded' : '');
+    list.setAttribute('aria-label', title);
+    list.replaceChildren(...links.map(({ link, words }) => {
       const item = document.createElement('li');
-      item.append(Object.assign(document.createElement('a'), { href: link, textContent: link, target: '_blank', rel: 'noopener' }));
+      item.append(`${words}: `, Object.assign(document.createElement('a'), {
+        href: link, textContent: link, target: '_blank', rel: 'noopener', title: words }));
       return item;
     }));
     copy.disabled = links.length === 0;
     say(`${links.length} exercise link${links.length === 1 ? '' : 's'} made: each opens its exercise with Predict on.`);
   });
+  // The set's title, then one exercise a line: its shape in words and its link.
   copy.addEventListener('click', async () => {
-    say(await copyText(`${links.join('\n')}\n`) ? `The ${links.length} links are copied, one a line.`
+    const text = [title, ...links.map(({ link, words }, i) => `${i + 1}. ${words}: ${link}`)].join('\n');
+    say(await copyText(`${text}\n`) ? `The ${links.length} links are copied under the set's title, one a line.`
       : 'The links could not be copied here: select them in the list and copy them.');
   });
 }

@@ -1,22 +1,32 @@
 // The page inside a course site: with embed=1 in its link it shows only
 // what an exercise needs (print and embed are styles; see style.css), and
-// tells the page around it of each answer with a message; "Copy embed
+// tells the page around it of each answer, of the exercise's result at its
+// end, and of its own height, so that the frame can fit it; "Copy embed
 // code" gives the frame to paste into a course page. A learner's "Copy
 // result" line is theirs to hand in: a convenience, not a proof, since no
 // server is involved.
 import { $ } from '../common/dom.js';
 
-export const MESSAGE = 'quorl-answer';
+export const ANSWER = 'quorl-answer', RESULT = 'quorl-result', SIZE = 'quorl-size';
 
 const minutes = (ms) => {
   const s = Math.round(ms / 1000);
   return s < 60 ? `${s} s` : `${Math.floor(s / 60)} min ${s % 60} s`;
 };
+const plots = (n) => `${n} plot${n === 1 ? '' : 's'}`;
 
-// link(): the exercise's link, as Share link makes it.
-export function createEmbedding({ link, copy, offerLink }) {
-  const embedded = window.parent !== window;
+// The numbers of a score, as the messages carry them.
+const numbers = (t) => ({ right: t.right, answered: t.answered, shown: t.shown, pixelRight: t.pixelRight,
+                          valueRight: t.valueRight, valued: t.valued });
+
+// link(): the exercise's link, as Share link makes it. graded(): whether it
+// is graded.
+export function createEmbedding({ link, copy, offerLink, graded }) {
+  const framed = window.parent !== window;
   const result = $('copy-result');
+  const tell = (message) => {
+    if (framed) window.parent.postMessage(message, '*');
+  };
 
   $('copy-embed').addEventListener('click', () => offerLink(link().then((l) =>
     `<iframe src="${l}&embed=1" width="400" height="600" style="border:0" title="quorl exercise"></iframe>`),
@@ -26,25 +36,45 @@ export function createEmbedding({ link, copy, offerLink }) {
   result.addEventListener('click', () => {
     if (!last || !last.done) return;
     const t = last;
-    copy(link().then((l) => `quorl result: ${l} — ${t.right} of ${t.answered} right, ${t.shown} plot` +
-                            `${t.shown === 1 ? '' : 's'} shown without an answer, in ${minutes(t.milliseconds)}`));
+    copy(link().then((l) => `quorl result: ${l} — ${t.right} of ${t.answered} right` +
+                            (t.valued ? ` (pixel right ${t.pixelRight}, decision value right ${t.valueRight} of ` +
+                                        `${t.valued})` : '') +
+                            `, ${plots(t.shown)} shown without an answer, in ${minutes(t.milliseconds)}` +
+                            (graded() ? ', graded' : '')));
   });
+
+  // The page's height, told whenever it changes.
+  let height = 0;
+  function tellSize() {
+    const now = Math.ceil(document.documentElement.scrollHeight);
+    if (now === height) return;
+    height = now;
+    tell({ type: SIZE, height });
+  }
 
   return {
     // embed=1: only the exercise.
-    show(embed) { document.body.classList.toggle('embed', embed); },
+    show(embed) {
+      document.body.classList.toggle('embed', embed);
+      if (embed && framed) new ResizeObserver(tellSize).observe(document.body);
+    },
+    get shown() { return document.body.classList.contains('embed'); },
     // The score now: at the end of the exercise its result can be copied.
     scored(score) {
       last = score;
       result.disabled = !score.done;
     },
-    // An answer was counted: the page around is told.
-    answered({ plot, right, score }) {
-      if (!embedded) return;
-      const { right: rightSoFar, answered, shown } = score;
-      link().then((exercise) => window.parent.postMessage({
-        type: MESSAGE, exercise, plot, right, score: { right: rightSoFar, answered, shown },
-      }, '*'));
+    // An answer was counted, or a plot shown: the page around is told.
+    answered({ plot, right, pixel, value, shown, score }) {
+      if (!framed) return;
+      link().then((exercise) => tell({ type: ANSWER, exercise, plot, right, pixelRight: pixel, valueRight: value,
+                                       shown, score: numbers(score) }));
+    },
+    // The exercise's last plot is shown: its result, once.
+    finished(score) {
+      if (!framed) return;
+      link().then((exercise) => tell({ type: RESULT, exercise, ...numbers(score), milliseconds: Math.round(score.milliseconds),
+                                       graded: graded() }));
     },
   };
 }

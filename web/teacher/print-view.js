@@ -16,6 +16,36 @@ function element(name, attributes, text) {
   return e;
 }
 
+// A worksheet's grid: the shape's box and a margin, cells of at least 5 mm
+// for a pencil, coordinates along two edges, the first plot filled and the
+// grid pixels the task names ringed.
+const MARGIN = 2, CELL_MM = { least: 5, most: 9 }, WIDEST_MM = 180;
+
+function worksheetGrid({ box, first, points }) {
+  const [x0, y0, x1, y1] = [box[0] - MARGIN, box[1] - MARGIN, box[2] + MARGIN, box[3] + MARGIN];
+  const cols = x1 - x0 + 1, rows = y1 - y0 + 1;
+  const cell = Math.max(CELL_MM.least, Math.min(CELL_MM.most, WIDEST_MM / (cols + 1)));
+  const label = Math.min(3, cell * 0.45);
+  const sheet = element('svg', { width: `${(cols + 1) * cell}mm`, height: `${(rows + 1) * cell}mm`,
+                                 viewBox: `${-cell} 0 ${(cols + 1) * cell} ${(rows + 1) * cell}` });
+  const at = (x, y) => [(x - x0) * cell, (y1 - y) * cell];  // the cell's top left, in mm
+  for (let i = 0; i <= cols; ++i) sheet.append(element('line', { x1: i * cell, y1: 0, x2: i * cell, y2: rows * cell, stroke: '#777', 'stroke-width': 0.2 }));
+  for (let j = 0; j <= rows; ++j) sheet.append(element('line', { x1: 0, y1: j * cell, x2: cols * cell, y2: j * cell, stroke: '#777', 'stroke-width': 0.2 }));
+  for (let x = x0; x <= x1; ++x)
+    sheet.append(element('text', { x: at(x, y0)[0] + cell / 2, y: rows * cell + label + 1, 'font-size': label, 'text-anchor': 'middle' }, String(x)));
+  for (let y = y0; y <= y1; ++y)
+    sheet.append(element('text', { x: -1, y: at(x0, y)[1] + cell / 2 + label / 3, 'font-size': label, 'text-anchor': 'end' }, String(y)));
+  if (first) {
+    const [fx, fy] = at(...first);
+    sheet.append(element('rect', { x: fx, y: fy, width: cell, height: cell, fill: '#000' }));
+  }
+  for (const [px, py] of points) {
+    const [cx, cy] = at(px, py);
+    sheet.append(element('circle', { cx: cx + cell / 2, cy: cy + cell / 2, r: cell * 0.42, fill: 'none', stroke: '#000', 'stroke-width': 0.4 }));
+  }
+  return sheet;
+}
+
 export function createPrintView({ layout, worksheetChanged }) {
   const grid = $('print-grid'), how = $('how-print');
   const worksheet = $('worksheet');
@@ -63,6 +93,15 @@ export function createPrintView({ layout, worksheetChanged }) {
     get worksheet() { return worksheet.checked; },
     // The canvas, its pixel size or the view changed.
     update(pixelSize) { drawGrid(pixelSize); },
+    // The worksheet's own sheet: the task, and the shape's grid. sheet: {
+    // task, box: [x0, y0, x1, y1], first: [x, y], points }, or null.
+    sheet(sheet) {
+      const section = $('worksheet-print');
+      section.hidden = !sheet;
+      if (!sheet) return;
+      section.replaceChildren(Object.assign(document.createElement('p'), { textContent: sheet.task ? `The task: ${sheet.task}` : '' }),
+                              worksheetGrid(sheet));
+    },
     // "How it works" as printed: open, whatever the page shows.
     explain(paragraphs) {
       how.replaceChildren(Object.assign(document.createElement('h2'), { textContent: 'How it works' }),

@@ -1,19 +1,18 @@
-import { startBrowser, settled, watchedPage, longestGapSince } from './harness.mjs';
+import { startBrowser, settled, openPage, clickGrid } from './harness.mjs';
 const session = await startBrowser();
-for (const frag of ['#w=4096&h=480&p=2&d=L%200%200%202047%20100', '#w=8192&h=480&p=2&d=L%200%200%203999%20100']) {
-const page = await watchedPage(session, frag);
-await settled(page, 60000);
-await page.click('::-p-aria(Step back)');
-await settled(page, 60000);
-await longestGapSince(page);
-const t0 = Date.now();
-for (let i = 0; i < 3; ++i) { await page.click('::-p-aria(Step back)'); await settled(page, 60000); }
-console.log(frag.slice(0,10), 'three steps', Date.now() - t0, 'gap', await longestGapSince(page));
-for (let i = 0; i < 2; ++i) {
-const t1 = Date.now();
-await page.pdf({ format: 'A4' });
-console.log('  pdf', Date.now() - t1, 'gap', await longestGapSince(page));
-}
-await page.close();
-}
+const page = await openPage(session, '#p=8&predict=1&d=' + encodeURIComponent('L 10 10 14 12'));
+const state = () => page.evaluate(() => [document.getElementById('plot-count').textContent, document.getElementById('score').textContent, document.getElementById('feedback').textContent]);
+console.log('start', await state());
+// answer the line to its end
+const pts = [[10,10],[11,10],[12,11],[13,11],[14,12]];
+for (const [x,y] of pts) { await clickGrid(page, x, y); }
+console.log('answered', await state());
+await page.focus('::-p-aria(Canvas)');
+await page.keyboard.press('c');
+await settled(page);
+// circle: centre (40,30), rim (43,30) => click grid coords
+await clickGrid(page, 40, 30);
+console.log('after first click', await state());
+await clickGrid(page, 43, 30);
+console.log('after circle', await state());
 await session.close();

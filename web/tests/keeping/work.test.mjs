@@ -4,9 +4,11 @@ import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import { execFileSync } from 'node:child_process';
 import { DATABASE, STORE } from '../../keeping/storage.js';
-import { clickCanvas, expectCanvasIs, needs, openPage, root, savedFile, scratch, settled, startBrowser,
-         typeInBursts } from '../harness.mjs';
+import { exercise } from '../../learning/exercises.js';
+import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, renderer, root, savedFile, scratch, settled,
+         startBrowser, typeInBursts } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -148,6 +150,38 @@ describe('work survives the browser', () => {
       await page.close();
     });
   }
+});
+
+test('an exercise reloaded, or its tab closed and opened again, is back at the same plot with the same score', async () => {
+  const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'steep line') return s; })();
+  const out = execFileSync(renderer, ['-', '--trace', '--size=640x480', '--pixel-size=8'], { input: exercise(seed).text });
+  const plots = out.toString().trim().split('\n').map((line) => line.split(' ').slice(0, 2).map(Number));
+  const context = await session.browser.createBrowserContext();
+  const page = await session.newPage(context);
+  await page.setViewport({ width: 1400, height: 1000 });
+  await page.goto(`${session.base}index.html#ex=${seed}`);
+  await settled(page);
+  await clickGrid(page, ...plots[0]);
+  await clickGrid(page, plots[1][0] + 3, plots[1][1]);  // wrong
+  const seen = (p) => p.evaluate(() => ({
+    plot: document.getElementById('plot-count').textContent, score: document.getElementById('score').textContent,
+    predict: document.getElementById('predict').checked, asks: document.getElementById('feedback').textContent }));
+  const before = await seen(page);
+  assert.equal(before.plot, `plot 2 of ${plots.length}`);
+  assert.equal(before.score, '1 of 2 right');
+  await kept(page);
+  await page.reload();
+  await settled(page);
+  assert.deepEqual({ ...await seen(page), asks: '' }, { ...before, asks: '' });
+  assert.match((await seen(page)).asks, /^Where does plot 3 go\?/);
+  await page.close();
+  const again = await session.newPage(context);
+  await again.goto(`${session.base}index.html`);
+  await settled(again);
+  assert.deepEqual({ ...await seen(again), asks: '' }, { ...before, asks: '' });
+  await clickGrid(again, ...plots[2]);
+  assert.equal((await seen(again)).score, '2 of 3 right');
+  await context.close();
 });
 
 describe('nothing kept can hurt', () => {

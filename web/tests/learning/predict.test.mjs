@@ -3,8 +3,9 @@
 // finger; exercises teach one thing each.
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
 import { exercise } from '../../learning/exercises.js';
-import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, settled, startBrowser } from '../harness.mjs';
+import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, renderer, settled, startBrowser } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -18,6 +19,21 @@ function seedOf(kind, test = () => true) {
 }
 const statusText = (page) => page.$eval('[role=status]', (s) => s.textContent);
 const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
+// The program's plots of a descriptor on the exercise's canvas, in order.
+function plotsOf(descriptor) {
+  const out = execFileSync(renderer, ['-', '--trace', '--size=640x480', '--pixel-size=8'], { input: descriptor });
+  return out.toString().trim().split('\n').map((line) => line.split(' ').slice(0, 2).map(Number));
+}
+const plotCount = (page) => page.$eval('#plot-count', (o) => o.textContent);
+const pointAt = async (page, [x, y]) => {
+  const box = await page.$eval('#canvas', (c, x, y) => {
+    const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+    return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+  }, x, y);
+  await page.mouse.move(box.x, box.y);
+  await settled(page);
+  return page.$eval('#hover', (p) => p.textContent);
+};
 
 describe('Predict asks whenever there is something to predict', () => {
   test('Predict on, then a line drawn by hand: the task first, then plot 1 asked', async () => {
@@ -45,13 +61,19 @@ describe('Predict asks whenever there is something to predict', () => {
     const page = await openPage(session, `#p=8&predict=1&d=${encodeURIComponent('L 0 0 7 3')}`);
     const STEPS = [
       // typed, the pixel answered, the feedback, the score
-      ['−1', [0, 0], /^Right: plot 1 goes to \(0, 0\); it is the first pixel, and the first decision value, tested next, is −1:/, '1 of 1 right'],
-      [' -1 ', [1, 0], /^Right: plot 2 goes to \(1, 0\); the decision value is −1:/, '2 of 2 right'],
-      ['abc', [2, 1], /^A decision value is a whole number, such as −3 or 12: “abc” is not one\. Nothing was scored/, '2 of 2 right'],
-      ['1e400', [2, 1], /“1e400” is not one\. Nothing was scored/, '2 of 2 right'],
-      ['− 2', [2, 1], /^Wrong: plot 3 goes to \(2, 1\); the decision value is 5, not −2:/, '2 of 3 right'],
-      ['', [3, 1], /^Right: plot 4 goes to \(3, 1\): d = −3 before this step/, '3 of 4 right'],
-      ['+3', [4, 2], /^Right: plot 5 goes to \(4, 2\); the decision value is 3:/, '4 of 5 right'],
+      ['−1', [0, 0], /^Right: plot 1 goes to \(0, 0\); it is the first pixel, and the first decision value, tested next, is −1:/,
+       '1 of 1 right (pixel right 1 of 1, decision value right 1 of 1)'],
+      [' -1 ', [1, 0], /^Right: plot 2 goes to \(1, 0\); the decision value is −1:/,
+       '2 of 2 right (pixel right 2 of 2, decision value right 2 of 2)'],
+      ['abc', [2, 1], /^A decision value is a whole number, such as −3 or 12: “abc” is not one\. Nothing was scored/,
+       '2 of 2 right (pixel right 2 of 2, decision value right 2 of 2)'],
+      ['1e400', [2, 1], /“1e400” is not one\. Nothing was scored/, '2 of 2 right (pixel right 2 of 2, decision value right 2 of 2)'],
+      ['− 2', [2, 1], /^Pixel right, value wrong: plot 3 goes to \(2, 1\); the decision value is 5, not −2:/,
+       '2 of 3 right (pixel right 3 of 3, decision value right 2 of 3)'],
+      ['', [3, 1], /^Right: plot 4 goes to \(3, 1\): d = −3 before this step/,
+       '3 of 4 right (pixel right 4 of 4, decision value right 2 of 3)'],
+      ['+3', [4, 2], /^Right: plot 5 goes to \(4, 2\); the decision value is 3:/,
+       '4 of 5 right (pixel right 5 of 5, decision value right 3 of 4)'],
     ];
     for (const [typed, [x, y], feedback, score] of STEPS) {
       await page.$eval('::-p-aria([name="Decision value"][role="textbox"])', (box) => { box.value = ''; });
@@ -65,10 +87,13 @@ describe('Predict asks whenever there is something to predict', () => {
     await page.focus('::-p-aria(Canvas)');
     await page.keyboard.press('.');
     assert.match(await text(page, 'Feedback'), /^Plot 6 is not answered yet, so the timeline waits/);
-    // To end shows the rest: counted as shown, not answered.
+    // To end asks first, then shows the rest: counted as shown, not answered.
     await page.click('::-p-aria(To end)');
+    assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 5 of 8');
+    await page.click('::-p-aria(Show the rest)');
     await settled(page);
-    assert.equal(await text(page, 'Score'), '4 of 5 right; 3 plots shown without an answer');
+    assert.equal(await text(page, 'Score'), '4 of 5 right (pixel right 5 of 5, decision value right 3 of 4); ' +
+                                            '3 plots shown without an answer');
     await page.close();
   });
 });
@@ -91,16 +116,18 @@ describe('predict', () => {
 
     await page.type('::-p-aria([name="Decision value"][role="textbox"])', '3');
     await clickGrid(page, 2, 1);  // the right pixel, a wrong value
-    assert.equal(await text(page, 'Feedback'), 'Wrong: plot 3 goes to (2, 1); the decision value is 5, not 3: ' +
-                 'd = 5 before this step is above 0, so the step is diagonal.');
+    assert.equal(await text(page, 'Feedback'), 'Pixel right, value wrong: plot 3 goes to (2, 1); the decision value ' +
+                 'is 5, not 3: d = 5 before this step is above 0, so the step is diagonal.');
     await clickGrid(page, 4, 2);
     assert.equal(await text(page, 'Feedback'), 'Wrong: plot 4 goes to (3, 1), not (4, 2): ' +
                  'd = −3 before this step is below 0, so the step is straight.');
-    assert.equal(await text(page, 'Score'), '2 of 4 right');
+    assert.equal(await text(page, 'Score'), '2 of 4 right (pixel right 3 of 4, decision value right 1 of 2)');
 
+    // Show me shows the plot: counted as shown, not as wrong.
     await page.click('::-p-aria(Show me)');
     await settled(page);
-    assert.equal(await text(page, 'Score'), '2 of 5 right');
+    assert.equal(await text(page, 'Score'), '2 of 4 right (pixel right 3 of 4, decision value right 1 of 2); ' +
+                                            '1 plot shown without an answer');
     assert.equal(await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => slider.value), '5');
     // The canvas is the program's after five plots, whatever was answered.
     await page.click('::-p-aria(Step back)');
@@ -243,4 +270,79 @@ test('New exercise on a 100 by 100 canvas is drawn on the exercise\'s own canvas
   await settled(page);
   assert.match(await page.$eval('::-p-aria([name="Link"][role="textbox"])', (f) => f.value), /#w=640&h=480&p=8&predict=1&ex=\d+$/);
   await page.close();
+});
+
+describe('nothing shows a plot before it is answered', () => {
+  test('after plot 1 of an exercise, neither the page\'s text nor the hover line names a plot to come', async () => {
+    const seed = seedOf('shallow line');
+    const plots = plotsOf(exercise(seed).text);
+    const page = await openPage(session, `#ex=${seed}`);
+    await clickGrid(page, ...plots[0]);
+    assert.match(await text(page, 'Feedback'), /^Right: plot 1 goes to/);
+    // Every pixel still to come, but for the line's ends, which the task names.
+    const [ends, later] = [[plots[0], plots[plots.length - 1]].map(String), plots.slice(1)];
+    const shown = await page.evaluate(() => document.body.innerText);
+    for (const pixel of later.filter((p) => !ends.includes(String(p))))
+      assert.ok(!shown.includes(`(${pixel[0]}, ${pixel[1]})`), `plot (${pixel}) is named before it is shown`);
+    assert.equal(await page.$$eval('#decision-table tbody tr', (rows) => rows.filter((r) => !r.hidden).length), 0);
+    assert.match(await pointAt(page, plots[2]), /^\(\d+, \d+\): not plotted so far$/);
+    assert.match(await pointAt(page, plots[0]), new RegExp(`last plotted at plot 1 of ${plots.length}`));
+    // Jumping ahead asks first, and keeps answering if the learner says so.
+    await page.click('::-p-aria(To end)');
+    await page.click('::-p-aria(Keep answering)');
+    await settled(page);
+    assert.equal(await plotCount(page), `plot 1 of ${plots.length}`);
+    await page.close();
+  });
+
+  test('a hand-drawn circle after a line answered to its end is asked from its plot 1, and scored alone', async () => {
+    const page = await openPage(session, link('L 10 10 14 12', '&predict=1'));
+    for (const pixel of plotsOf('L 10 10 14 12')) await clickGrid(page, ...pixel);
+    assert.equal(await text(page, 'Score'), '5 of 5 right');
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('c');
+    await clickGrid(page, 40, 30);
+    await clickGrid(page, 43, 30);
+    assert.equal(await plotCount(page), 'plot 0 of 24');
+    assert.match(await text(page, 'Feedback'), /^Where does plot 1 go\?/);
+    assert.equal(await text(page, 'Score'), '0 of 0 right');
+    await clickGrid(page, 43, 30);
+    assert.equal(await text(page, 'Score'), '1 of 1 right');
+    await page.close();
+  });
+
+  test('Undo and Redo with Predict on give the drawing back, and ask nothing', async () => {
+    const page = await openPage(session, link('L 0 0 7 3'));
+    await page.focus('::-p-aria(Canvas)');
+    await page.keyboard.press('p');
+    await clickGrid(page, 30, 30);
+    await page.click('::-p-aria([name="Predict"][role="checkbox"])');
+    await page.click('::-p-aria(Undo)');
+    await settled(page);
+    await expectCanvasIs(page, 'L 0 0 7 3', ['--pixel-size=8']);
+    const [shown, count] = (await plotCount(page)).match(/\d+/g).map(Number);
+    assert.equal(shown, count);
+    assert.doesNotMatch(await text(page, 'Feedback'), /Where does plot/);
+    // The next click draws: it is no answer.
+    await clickGrid(page, 20, 20);
+    await page.click('::-p-aria(To start)');
+    await settled(page);
+    assert.equal(await plotCount(page), 'plot 0 of 1');
+    await page.close();
+  });
+
+  test('the Decision value field is empty at each new question, and closed on a plot no value chooses', async () => {
+    const page = await openPage(session, `#ex=${seedOf('shallow line')}`);
+    const field = '::-p-aria([name="Decision value"][role="textbox"])';
+    await page.type(field, '−12');
+    await page.click('::-p-aria(New exercise)');
+    await settled(page);
+    assert.equal(await page.$eval(field, (box) => box.value), '');
+    const fill = seedOf('fill');
+    await page.goto(`${session.base}index.html#ex=${fill}`);
+    await settled(page);
+    assert.match(await text(page, 'Task'), /flood fill starts at the seed/);
+    assert.deepEqual(await page.$eval(field, (box) => [box.disabled, box.placeholder]), [true, 'none here']);
+    await page.close();
+  });
 });

@@ -8,8 +8,8 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../../learning/exercises.js';
 import { octantOf } from '../../teacher/builder.js';
-import { assertAnswered, keepClipboard, longestGapSince, needs, openPage, renderer, scratch, settled, startBrowser,
-         watchedPage } from '../harness.mjs';
+import { assertAnswered, clickGrid, keepClipboard, longestGapSince, needs, openPage, renderer, scratch, settled,
+         startBrowser, watchedPage } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -25,6 +25,12 @@ async function printed(page, format) {
   fs.writeFileSync(file, await page.pdf({ format }));
   return execFileSync('pdftotext', ['-layout', file, '-']).toString().split('\f').filter((p) => p.trim());
 }
+// The program's plots of a descriptor on the exercise's canvas, in order.
+function plotsOf(descriptor) {
+  const out = execFileSync(renderer, ['-', '--trace', '--size=640x480', '--pixel-size=8'], { input: descriptor });
+  return out.toString().trim().split('\n').map((line) => line.split(' ').slice(0, 2).map(Number));
+}
+
 // The line's steps as the program takes them: k, d tested, step, pixel.
 function stepsOf(descriptor) {
   const out = execFileSync(renderer, ['-', '--trace', '--explain'], { input: descriptor }).toString();
@@ -69,6 +75,22 @@ describe('handouts that print', () => {
     await page.click('::-p-aria(Step back)');
     await settled(page, 60000);
     assertAnswered(await longestGapSince(page), 'a step with the long table held the page');
+    await page.close();
+  });
+
+  test('a worksheet prints the shape\'s own grid, cells of 5 mm or more, and the task above the table', { skip: needs('pdf') }, async () => {
+    const page = await openPage(session, `#p=8&d=${encodeURIComponent('L 30 20 41 24')}`);
+    await page.click('::-p-aria([name="Worksheet"][role="checkbox"])');
+    await settled(page);
+    const sheet = await page.$eval('#worksheet-print svg', (svg) => ({
+      width: parseFloat(svg.getAttribute('width')), labels: [...svg.querySelectorAll('text')].map((t) => t.textContent) }));
+    // Columns 28 to 43 (the line's and a margin of two), and the row labels' column.
+    assert.ok(sheet.width / 17 >= 5, `cells of ${sheet.width / 17} mm`);
+    assert.ok(sheet.labels.includes('28') && sheet.labels.includes('43') && !sheet.labels.includes('79'), sheet.labels.join());
+    const all = (await printed(page, 'A4')).join('\n');
+    const task = all.indexOf('The task: This line goes from (30, 20) to (41, 24)'), table = all.search(/k\s+d tested/);
+    assert.ok(task >= 0 && table > task, `the task at ${task}, the table at ${table}`);
+    assert.doesNotMatch(all, ROW);
     await page.close();
   });
 
@@ -134,26 +156,47 @@ describe('the exercise builder', () => {
     });
   }
 
-  test('Copy links gives one link a line', async () => {
+  test('the builder shows the fields of the kind chosen alone', async () => {
+    const page = await openPage(session, '#d=');
+    await page.click('::-p-aria(Exercise builder)');
+    const shown = () => page.$$eval('#builder [data-kind]', (rows) => rows.filter((r) => r.getClientRects().length)
+      .map((r) => r.dataset.kind));
+    assert.deepEqual(await shown(), ['line']);
+    for (const kind of ['circle', 'rectangle', 'exact']) {
+      await setField(page, 'Kind', kind);
+      assert.deepEqual(await shown(), [kind]);
+    }
+    await page.close();
+  });
+
+  test('Copy links gives the set\'s title, then each link labelled with its shape in words, one a line', async () => {
     const page = await openPage(session, '#d=');
     await keepClipboard(page);
-    const links = await makeSet(page, () => setField(page, 'Exercises', '5'));
+    const links = await makeSet(page, async () => {
+      await setField(page, 'Kind', 'circle');
+      await setField(page, 'Exercises', '3');
+      await setField(page, 'Title', 'Circles, week 3');
+    });
+    const labels = await page.$$eval('#builder-links li', (items) => items.map((i) => i.textContent));
+    labels.forEach((label, i) => assert.match(label, new RegExp(`^a circle of radius \\d+ around \\(\\d+, \\d+\\): ${
+      links[i].replace(/[.?*+^$[\]\\(){}|-]/g, '\\$&')}$`)));
     await page.click('::-p-aria(Copy links)');
     await page.waitForFunction(() => window.copied);
-    assert.equal(await page.evaluate(() => window.copied), `${links.join('\n')}\n`);
+    const copied = (await page.evaluate(() => window.copied)).split('\n');
+    assert.equal(copied[0], 'Circles, week 3');
+    links.forEach((link, i) => assert.equal(copied[i + 1], `${i + 1}. ${labels[i]}`));
     await page.close();
   });
 });
 
-test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no sideways scroll, an answer told', async () => {
+test('embed=1 in a 400 by 600 frame of another site: the exercise alone, zoomed for a mouse, each answer, the result and the height told', async () => {
   const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'shallow line') return s; })();
-  const [, x0, y0, x1, y1] = /L (-?\d+) (-?\d+) (-?\d+) (-?\d+)/.exec(exercise(seed).text).map(Number);
-  const [fx, fy] = x0 <= x1 ? [x0, y0] : [x1, y1];
+  const plots = plotsOf(exercise(seed).text);
   const other = session.base.replace('127.0.0.1', 'localhost');
   fs.writeFileSync(path.join(scratch, 'course.js'),
                    'window.told = []; addEventListener("message", (e) => told.push({ origin: e.origin, data: e.data }));');
   fs.writeFileSync(path.join(scratch, 'course.html'), '<!doctype html><title>A course</title><h1>Lines</h1>' +
-                   `<iframe id="exercise" src="${session.base}index.html#ex=${seed}&embed=1" width="400" height="600"></iframe>` +
+                   `<iframe id="exercise" src="${session.base}index.html#ex=${seed}&graded=1&embed=1" width="400" height="600"></iframe>` +
                    '<script src="course.js"></script>');
   const page = await session.newPage();
   await page.setViewport({ width: 900, height: 900 });
@@ -162,32 +205,52 @@ test('embed=1 in a 400 by 600 frame of another site: the exercise alone, no side
   const frame = await (await page.$('#exercise')).contentFrame();
   await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
   const view = await frame.evaluate(() => {
-    const c = document.getElementById('canvas').getBoundingClientRect();
+    const c = document.getElementById('canvas'), box = document.getElementById('scroller').getBoundingClientRect();
     const seen = (id) => { const e = document.getElementById(id); return e && e.getClientRects().length > 0; };
-    return { sideways: document.scrollingElement.scrollWidth - innerWidth, left: c.left, right: c.right, width: innerWidth,
+    return { sideways: document.scrollingElement.scrollWidth - innerWidth, left: box.left, right: box.right,
+             width: innerWidth, edge: 8 * c.clientWidth / 640, grid: seen('grid'),
              shown: ['predict', 'decision', 'feedback', 'score', 'task', 'step-forward', 'canvas'].filter(seen),
-             hidden: ['descriptor', 'share', 'tools', 'reason', 'example'].filter(seen) };
+             hidden: ['descriptor', 'share', 'tools', 'reason', 'example', 'show-me', 'to-end', 'plot'].filter(seen),
+             feedback: document.getElementById('feedback').textContent };
   });
   assert.ok(view.sideways <= 0, `${view.sideways} pixels of sideways scroll`);
   assert.ok(view.left >= 0 && view.right <= view.width, JSON.stringify(view));
+  assert.ok(view.edge >= 16, `a grid pixel is ${view.edge} CSS pixels`);
+  assert.equal(view.grid, true);
   assert.deepEqual(view.shown, ['predict', 'decision', 'feedback', 'score', 'task', 'step-forward', 'canvas']);
   assert.deepEqual(view.hidden, []);
-  // The learner clicks where plot 1 goes.
-  const at = await frame.$eval('#canvas', (c, x, y) => {
-    const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
-    return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
-  }, fx, fy);
-  const offset = await page.$eval('#exercise', (f) => { const r = f.getBoundingClientRect(); return { x: r.left + f.clientLeft, y: r.top + f.clientTop }; });
-  await page.mouse.click(offset.x + at.x, offset.y + at.y);
-  await page.waitForFunction(() => window.told.length > 0, { timeout: 10000 });
-  const [told] = await page.evaluate(() => window.told);
-  assert.equal(told.origin, session.base.slice(0, -1));
-  assert.equal(told.data.type, 'quorl-answer');
-  assert.match(told.data.exercise, new RegExp(`ex=${seed}$`));
-  assert.deepEqual({ plot: told.data.plot, right: told.data.right, score: told.data.score },
-                   { plot: 1, right: true, score: { right: 1, answered: 1, shown: 0 } });
+  assert.doesNotMatch(view.feedback, /Show me/);  // nothing refers to what the frame hides
+  // The learner clicks where each plot goes, the fourth wrongly.
+  const click = async ([x, y]) => {
+    const at = await frame.$eval('#canvas', (c, x, y) => {
+      c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+      return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+    }, x, y);
+    const offset = await page.$eval('#exercise', (f) => { const r = f.getBoundingClientRect(); return { x: r.left + f.clientLeft, y: r.top + f.clientTop }; });
+    await page.mouse.click(offset.x + at.x, offset.y + at.y);
+    await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  };
+  for (const [k, pixel] of plots.entries()) await click(k === 3 ? [pixel[0], pixel[1] + 5] : pixel);
+  await page.waitForFunction(() => window.told.some((t) => t.data.type === 'quorl-result'), { timeout: 10000 });
+  const told = await page.evaluate(() => window.told);
+  assert.ok(told.every((t) => t.origin === session.base.slice(0, -1)), JSON.stringify(told.map((t) => t.origin)));
+  const answers = told.filter((t) => t.data.type === 'quorl-answer').map((t) => t.data);
+  assert.equal(answers.length, plots.length);
+  assert.match(answers[0].exercise, new RegExp(`ex=${seed}$`));
+  assert.deepEqual({ plot: answers[0].plot, right: answers[0].right, pixelRight: answers[0].pixelRight },
+                   { plot: 1, right: true, pixelRight: true });
+  assert.equal(answers[3].right, false);
+  const results = told.filter((t) => t.data.type === 'quorl-result').map((t) => t.data);
+  assert.equal(results.length, 1);
+  assert.deepEqual({ ...results[0], milliseconds: 0, exercise: '' },
+                   { type: 'quorl-result', exercise: '', right: plots.length - 1, answered: plots.length, shown: 0,
+                     pixelRight: plots.length - 1, valueRight: 0, valued: 0, milliseconds: 0, graded: true });
+  const sizes = told.filter((t) => t.data.type === 'quorl-size').map((t) => t.data.height);
+  assert.ok(sizes.length >= 1 && sizes.every((h) => Number.isInteger(h) && h > 300), JSON.stringify(sizes));
   await page.close();
 });
+
 
 test('in a frame sandboxed without the page\'s own origin, where its scripts cannot run, the page says what it needs', async () => {
   fs.writeFileSync(path.join(scratch, 'sandboxed.html'), '<!doctype html><title>A course</title><h1>Lines</h1>' +
@@ -205,6 +268,29 @@ test('in a frame sandboxed without the page\'s own origin, where its scripts can
   await page.close();
 });
 
+test('a graded exercise has nothing that shows a plot before it is answered, and its result says it was graded', async () => {
+  const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'circle') return s; })();
+  const plots = plotsOf(exercise(seed).text);
+  const page = await openPage(session, `#ex=${seed}&graded=1`);
+  await keepClipboard(page);
+  const seen = await page.evaluate(() => ['show-me', 'play', 'to-end', 'plot', 'speed', 'reveal-ask']
+    .filter((id) => document.getElementById(id).getClientRects().length > 0));
+  assert.deepEqual(seen, []);
+  assert.equal(await page.$eval('::-p-aria([name="Predict"][role="checkbox"])', (b) => b.disabled && b.checked), true);
+  // Nor do the timeline's keys show one.
+  await page.focus('::-p-aria(Canvas)');
+  for (const key of ['End', ' ', '.']) await page.keyboard.press(key);
+  await settled(page);
+  assert.equal(await page.$eval('#plot-count', (o) => o.textContent), `plot 0 of ${plots.length}`);
+  for (const pixel of plots) await clickGrid(page, ...pixel);
+  await page.click('::-p-aria(Copy result)');
+  await page.waitForFunction(() => window.copied);
+  assert.match(await page.evaluate(() => window.copied),
+               new RegExp(`&graded=1&ex=${seed} — ${plots.length} of ${plots.length} right, 0 plots shown without an ` +
+                          'answer, in \\d+ s, graded$'));
+  await page.close();
+});
+
 test('at the end of an exercise, Copy result gives one line to hand in', async () => {
   const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'rectangle') return s; })();
   const page = await openPage(session, `#ex=${seed}`);
@@ -217,8 +303,9 @@ test('at the end of an exercise, Copy result gives one line to hand in', async (
   }
   await page.click('::-p-aria(Copy result)');
   await page.waitForFunction(() => window.copied);
+  // Show me shows: it is counted as shown, never as wrong.
   assert.match(await page.evaluate(() => window.copied),
                new RegExp(`^quorl result: http://127\\.0\\.0\\.1:\\d+/index\\.html#w=640&h=480&p=8&predict=1&ex=${seed} — ` +
-                          `0 of ${count} right, 0 plots shown without an answer, in \\d+ s$`));
+                          `0 of 0 right, ${count} plots shown without an answer, in \\d+ s$`));
   await page.close();
 });
