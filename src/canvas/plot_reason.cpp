@@ -1,10 +1,14 @@
 #include "canvas/plot_reason.h"
 
 ReasonListener reasonListener = nullptr;
+ReasonFilter reasonFilter = nullptr;
 bool reasonTracking = false;
 static std::string context;
 
-void setReasonListener(ReasonListener listener) { reasonListener = listener; }
+void setReasonListener(ReasonListener listener, ReasonFilter filter) {
+    reasonListener = listener;
+    reasonFilter = filter;
+}
 
 void setReasonContext(const std::string& words) { context = words; }
 

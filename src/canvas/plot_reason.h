@@ -9,8 +9,14 @@
 using ReasonListener = void (*)(const std::string& words);
 extern ReasonListener reasonListener;
 
-void setReasonListener(ReasonListener listener);
-inline bool reasonsWanted() { return reasonListener != nullptr; }
+// A listener may want only some plots explained (a comparison needs the
+// words of lines and circles, not a fill's): the filter says, for the plot
+// about to be made, and the others cost no words.
+using ReasonFilter = bool (*)();
+extern ReasonFilter reasonFilter;
+
+void setReasonListener(ReasonListener listener, ReasonFilter filter = nullptr);
+inline bool reasonsWanted() { return reasonListener != nullptr && (!reasonFilter || reasonFilter()); }
 
 // What the words of a later plot depend on (a rectangle's row, a fill's last
 // pushes) is kept while someone listens, or may listen before the shape is

@@ -17,11 +17,13 @@
 #include "files/output_file.h"
 #include "render/animation.h"
 #include "render/check_files.h"
+#include "render/compare_lists.h"
 #include "render/frames.h"
 #include "render/input_file.h"
 #include "render/messages.h"
 #include "render/options.h"
 #include "render/png_file.h"
+#include "render/replay_input.h"
 #include "record/record_header.h"
 #include "record/recorder.h"
 #include "replay/replay.h"
@@ -38,6 +40,7 @@ const char* const HELP =
     "       quorl-render [OPTION]... FILE --animate ANIMATION.gif|.webp\n"
     "       quorl-render [OPTION]... FILE --trace\n"
     "       quorl-render --check [OPTION]... FILE...\n"
+    "       quorl-render --compare [OPTION]... FILE LIST...\n"
     "\n"
     "Replays the descriptor FILE as quorl's window shows it on its first redisplay\n"
     "(640x480, pixel size 2, white canvas, black, point mode), without a window.\n"
@@ -53,6 +56,13 @@ const char* const HELP =
     "      --check          report what each replay would skip or where it would\n"
     "                       stop, as FILE:LINE:COLUMN: error|warning: message\n"
     "      --max-findings=N show at most N findings per file (default 1000; 0: all)\n"
+    "      --compare        compare each LIST, the pixels a program of yours plotted\n"
+    "                       (one a line: x y, x,y or (x, y), then its decision value\n"
+    "                       if you like; - for standard input), with FILE's plotting:\n"
+    "                       a verdict line each, then the first plot that differs\n"
+    "                       and why; with -o and one LIST, a picture of it over the\n"
+    "                       canvas\n"
+    "      --brief          with --compare: the verdict lines alone\n"
     "      --verbose        show the replay's mode messages on standard error\n"
     "      --animate=FILE   write the plotting as an animation, .gif or .webp: frame\n"
     "                       k is the canvas after the first k plots (several at a time\n"
@@ -67,30 +77,9 @@ const char* const HELP =
     "  -h, --help           this text\n"
     "      --version        the version\n"
     "\n"
-    "Exit status: 0 on success (--check: no findings), 1 when --check has\n"
-    "findings, 2 when a file cannot be read or written or the options are wrong.\n";
-
-void toStandardError(const std::string& text) { std::fputs(text.c_str(), stderr); }
-void toNothing(const std::string&) {}
-
-// The program at start-up, in a window of the given size, or of the one a
-// recording was drawn in; false, said, when that window is beyond the limits.
-bool startIn(const Options& o, TokenReader& in, const std::string& name) {
-    int width = o.width, height = o.height, pixelSize = o.pixelSize;
-    if (!o.windowGiven) {
-        const RecordHeader header = readRecordHeader(peekLine(in, 64));
-        if (!header.problem.empty()) {
-            failWith(name + ":1:" + std::to_string(header.column) + ": error: " + header.problem + ": " +
-                     RECORDED_WINDOW_REFUSED);
-            return false;
-        }
-        if (header.present) width = header.width, height = header.height, pixelSize = header.pixelSize;
-    }
-    setConsoleSink(toNothing);  // the window's own messages
-    startProgram(width, height, pixelSize);
-    setConsoleSink(o.verbose ? toStandardError : toNothing);  // standard output is for the image or the trace
-    return true;
-}
+    "Exit status: 0 on success (--check: no findings; --compare: every list is\n"
+    "the same), 1 when --check has findings or a list differs, 2 when a file\n"
+    "cannot be read or written, a list is refused or the options are wrong.\n";
 
 void tracePlot(int x, int y, Color color) {
     const Rgb8 level = quantize(color);
@@ -106,24 +95,6 @@ void traceExplainedPlot(int x, int y, Color color) {
     const RecordPosition record = playingRecord();
     std::printf("%d %d %d %d %d line=%lld col=%lld %s\n", x, y, level.r, level.g, level.b, record.line, record.column,
                 reason.c_str());
-}
-
-// Replays the descriptor from file onto a fresh in-memory window, telling
-// onPlot of every plot (after started, once the canvas is blank); 0, or 2
-// when it could not be read whole.
-int replay(std::FILE* file, const std::string& name, const Options& o,
-           const std::function<void(int, int, Color)>& onPlot, const std::function<void()>& started) {
-    TokenReader in(file, MAX_INPUT_BYTES);
-    errno = 0;
-    if (!startIn(o, in, name)) return 2;
-    if (started) started();
-    memoryFrameBuffer.onPlot = onPlot;
-    const bool whole = replayOntoClearedCanvas(in);
-    memoryFrameBuffer.onPlot = nullptr;
-    const int readError = std::ferror(file) ? (errno ? errno : EIO) : 0;
-    if (readError) return failWith(name + ": " + std::strerror(readError));
-    if (!whole) return failWith(name + ": larger than " + std::string(MAX_INPUT_TEXT) + ": not read past it");
-    return 0;
 }
 
 std::string outputName(const OutputFile& out) {
@@ -251,5 +222,6 @@ int main(int argc, char** argv) {
     if (!problem.empty()) return finalStatus(failWith(problem + " (see --help)"));
     if (options.help) return say(HELP);
     if (options.version) return say("quorl-render " QUORL_VERSION "\n");
+    if (options.compare) return finalStatus(compareLists(options));
     return finalStatus(options.check ? checkFiles(options) : render(options));
 }

@@ -11,7 +11,7 @@ constexpr double MAX_FRAME_RATE = 50;  // viewers hold faster frames for 20 ms a
 
 // The options from PLOTS_PER_FRAME to NO_LOOP shape an animation only.
 enum LongOnly {
-    SIZE = 256, PIXEL_SIZE, TRACE, EXPLAIN, CHECK, VERBOSE, MAX_FINDINGS, VERSION,
+    SIZE = 256, PIXEL_SIZE, TRACE, EXPLAIN, CHECK, VERBOSE, MAX_FINDINGS, VERSION, COMPARE, BRIEF,
     ANIMATE, PLOTS_PER_FRAME, FRAME_RATE, DURATION, HOLD, LOOP, NO_LOOP
 };
 
@@ -22,6 +22,8 @@ const option LONG_OPTIONS[] = {
     {"trace", no_argument, nullptr, TRACE},
     {"explain", no_argument, nullptr, EXPLAIN},
     {"check", no_argument, nullptr, CHECK},
+    {"compare", no_argument, nullptr, COMPARE},
+    {"brief", no_argument, nullptr, BRIEF},
     {"verbose", no_argument, nullptr, VERBOSE},
     {"max-findings", required_argument, nullptr, MAX_FINDINGS},
     {"help", no_argument, nullptr, 'h'},
@@ -48,6 +50,17 @@ std::string check(const Options& o) {
     if (o.descriptors.empty()) return "no descriptor file given";
     if (!o.haveAnimation && !o.paceOption.empty()) return o.paceOption + " shapes an animation: it needs --animate";
     if (o.explain && !o.trace) return "--explain says why each traced pixel is plotted: it needs --trace";
+    if (o.brief && !o.compare) return "--brief shortens what --compare says: it needs --compare";
+    if (o.compare) {
+        if (o.check || o.trace || o.haveAnimation) return "--compare takes no --check, --trace or --animate";
+        if (o.descriptors.size() < 2) return "--compare needs the descriptor FILE, then at least one list of pixels";
+        if (o.haveOutput && o.descriptors.size() > 2) return "-o pictures one list against the shape: give one list";
+        if (o.haveOutput && o.output == "-") return "--compare writes its report to standard output: the picture needs a file";
+        int stdins = 0;
+        for (const std::string& name : o.descriptors) stdins += name == "-";
+        if (stdins > 1) return "standard input (-) can be read once: name it once";
+        return "";
+    }
     if (o.check) {
         if (o.trace || o.haveOutput || o.haveAnimation) return "--check draws nothing: it takes no -o, --trace or --animate";
         return "";
@@ -122,6 +135,8 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             case TRACE: o.trace = true; break;
             case EXPLAIN: o.explain = true; break;
             case CHECK: o.check = true; break;
+            case COMPARE: o.compare = true; break;
+            case BRIEF: o.brief = true; break;
             case VERBOSE: o.verbose = true; break;
             case MAX_FINDINGS:
                 if (!parseCount(value, 1000000000, n)) return "--max-findings needs a number (0 for no limit)";

@@ -18,6 +18,7 @@ struct Options {
     Pace pace;                             // as wished; settled once the replay's length is known
     std::string paceOption;                // the first option given that only an animation takes
     bool check = false, trace = false, verbose = false;
+    bool compare = false, brief = false;  // --compare: descriptors[0] is the shape, the rest learners' lists
     bool explain = false;  // --trace says why each pixel is plotted
     long long maxFindings = 1000;  // per file; 0 shows them all
     bool help = false, version = false;

@@ -37,3 +37,15 @@ bool writePng(std::FILE* out) {
     png_image_free(&image);
     return ok != 0 && std::fflush(out) == 0 && !std::ferror(out);
 }
+
+bool writePngRows(std::FILE* out, int width, int height, const unsigned char* rgb) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    const int ok = png_image_write_to_stdio(&image, out, 0, rgb, 0, nullptr);
+    png_image_free(&image);
+    return ok != 0 && std::fflush(out) == 0 && !std::ferror(out);
+}

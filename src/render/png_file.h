@@ -7,6 +7,10 @@
 // when writing failed.
 bool writePng(std::FILE* out);
 
+// Writes rows of 8-bit RGB, the top row first, as a PNG; false when
+// writing failed.
+bool writePngRows(std::FILE* out, int width, int height, const unsigned char* rgb);
+
 // Empty when path may hold a PNG; otherwise why not (its extension names
 // another image type).
 std::string pngNameProblem(const std::string& path);

@@ -11,6 +11,7 @@
 #include "canvas/pixel_grid.h"
 #include "canvas/plot_reason.h"
 #include "state/program_state.h"
+#include "tools/circle_points.h"
 #include "tools/tools.h"
 
 namespace {
@@ -48,11 +49,8 @@ Span offsetsReaching(long long centre, long long count) {
 
 // d is the pass's decision value, before its update.
 void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color) {
-    const long long points[8][2] = {{cx + y, cy + x}, {cx + y, cy - x}, {cx - y, cy + x},
-                                    {cx - y, cy - x}, {cx + x, cy + y}, {cx + x, cy - y},
-                                    {cx - x, cy + y}, {cx - x, cy - y}};
     for (int i = 0; i < 8; ++i) {
-        const long long px = points[i][0], py = points[i][1];
+        const long long px = cx + circlePointX(i, x, y), py = cy + circlePointY(i, x, y);
         if (!gridPixelVisible(px, py)) continue;
         if (reasonsWanted())
             // p is d in the midpoint form most handouts use: d = 2p + 1, and d is always odd.

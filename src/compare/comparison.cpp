@@ -1,0 +1,342 @@
+#include "compare/comparison.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "tools/circle_points.h"
+
+namespace {
+
+constexpr size_t FIRST_FEW = 5;
+
+using Key = std::uint64_t;
+Key keyOf(int x, int y) { return (static_cast<Key>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y); }
+Key keyOf(const QuorlPlot& p) { return keyOf(p.x, p.y); }
+Key keyOf(const Pixel& p) { return keyOf(p.x, p.y); }
+
+// The plots whose order among themselves is free: one circle pass, or one
+// plot alone. [first, end) in the plotting order.
+struct Group {
+    size_t first, end;
+};
+
+std::vector<Group> groupsOf(const std::vector<QuorlPlot>& quorl) {
+    std::vector<Group> groups;
+    for (size_t i = 0; i < quorl.size();) {
+        size_t end = i + 1;
+        if (quorl[i].pass >= 0)
+            while (end < quorl.size() && quorl[end].pass == quorl[i].pass && quorl[end].shape == quorl[i].shape) ++end;
+        groups.push_back(Group{i, end});
+        i = end;
+    }
+    return groups;
+}
+
+// How a list lines up with the plotting: equal, or the first plot that
+// differs (quorl.size() when the list goes on past the last) and the first
+// entry of the list that does (list.size() when the list ended first).
+struct Alignment {
+    bool equal = true;
+    size_t plot = 0, entry = 0;
+    std::vector<int> matched;  // entry per plot, -1 for none
+};
+
+Alignment align(const std::vector<QuorlPlot>& quorl, const std::vector<Group>& groups, const std::vector<Pixel>& list) {
+    Alignment a;
+    a.matched.assign(quorl.size(), -1);
+    size_t at = 0;
+    const auto differ = [&](size_t plot, size_t entry) {
+        a.equal = false;
+        a.plot = plot, a.entry = entry;
+        return a;
+    };
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const Group group = groups[g];
+        if (group.end - group.first == 1) {
+            if (at >= list.size() || keyOf(list[at]) != keyOf(quorl[group.first])) return differ(group.first, at);
+            a.matched[group.first] = static_cast<int>(at++);
+            continue;
+        }
+        std::unordered_set<Key> pass, covered;
+        for (size_t i = group.first; i < group.end; ++i) pass.insert(keyOf(quorl[i]));
+        const auto firstUncovered = [&] {
+            for (size_t i = group.first; i < group.end; ++i)
+                if (!covered.count(keyOf(quorl[i]))) return i;
+            return group.end;
+        };
+        while (covered.size() < pass.size()) {
+            if (at >= list.size() || !pass.count(keyOf(list[at]))) return differ(firstUncovered(), at);
+            const Key key = keyOf(list[at]);
+            if (covered.insert(key).second)
+                for (size_t i = group.first; i < group.end; ++i)
+                    if (keyOf(quorl[i]) == key) a.matched[i] = static_cast<int>(at);
+            ++at;
+        }
+        // The pass's pixels again, before the next pass begins, change nothing.
+        std::unordered_set<Key> next;
+        if (g + 1 < groups.size())
+            for (size_t i = groups[g + 1].first; i < groups[g + 1].end; ++i) next.insert(keyOf(quorl[i]));
+        while (at < list.size() && pass.count(keyOf(list[at])) && !next.count(keyOf(list[at]))) ++at;
+    }
+    if (at < list.size()) return differ(quorl.size(), at);
+    return a;
+}
+
+bool alignsWith(const std::vector<QuorlPlot>& quorl, const std::vector<Group>& groups, const std::vector<Pixel>& list) {
+    return align(quorl, groups, list).equal;
+}
+
+std::string pixelText(Pixel p) { return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")"; }
+std::string pixelText(const QuorlPlot& p) { return pixelText(Pixel{p.x, p.y}); }
+
+// The decision values that count as right for a plot: a line's d, a
+// circle's d or p; none where no decision chose the plot.
+bool valueFits(const QuorlPlot& plot, long long value, bool& checked) {
+    checked = plot.hasD;
+    if (!plot.hasD) return true;
+    return value == plot.d || (plot.tool == Tool::CIRCLE && value == plot.p());
+}
+
+void summarize(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list, Comparison& c) {
+    std::unordered_map<Key, long long> ours, theirs;
+    for (const QuorlPlot& p : quorl) ++ours[keyOf(p)];
+    for (const Pixel& p : list) ++theirs[keyOf(p)];
+    std::set<Key> shownLearner, shownQuorl, shownRepeated;  // in a steady order, for the first few
+    for (const Pixel& p : list) {
+        const Key key = keyOf(p);
+        if (!ours.count(key)) {
+            if (shownLearner.insert(key).second && c.onlyLearner.size() < FIRST_FEW) c.onlyLearner.push_back(p);
+        } else if (theirs[key] > ours[key] && shownRepeated.insert(key).second) {
+            if (c.repeated.size() < FIRST_FEW) c.repeated.push_back(p);
+        }
+    }
+    for (const QuorlPlot& p : quorl)
+        if (!theirs.count(keyOf(p)) && shownQuorl.insert(keyOf(p)).second && c.onlyQuorl.size() < FIRST_FEW)
+            c.onlyQuorl.push_back(Pixel{p.x, p.y});
+    c.onlyLearnerCount = static_cast<long long>(shownLearner.size());
+    c.onlyQuorlCount = static_cast<long long>(shownQuorl.size());
+    c.repeatedCount = static_cast<long long>(shownRepeated.size());
+}
+
+// ---- The usual mistakes, each tried as a change of the learner's list that
+// makes it the program's ----------------------------------------------------
+
+template <typename Item, typename Change>
+std::vector<Pixel> changed(const std::vector<Item>& list, Change change) {
+    std::vector<Pixel> out;
+    out.reserve(list.size());
+    for (const Item& p : list) out.push_back(change(p));
+    return out;
+}
+
+std::vector<Pixel> without(const std::vector<QuorlPlot>& quorl, size_t skipped) {
+    std::vector<Pixel> out;
+    for (size_t i = 0; i < quorl.size(); ++i)
+        if (i != skipped) out.push_back(Pixel{quorl[i].x, quorl[i].y});
+    return out;
+}
+
+bool sameList(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Pixel p, Pixel q) {
+               return p.x == q.x && p.y == q.y;
+           });
+}
+
+// A circle whose passes plot only some of their eight symmetric points:
+// the numbers of the points missing, when leaving those out of the
+// program's plots gives the list.
+std::vector<int> missingPoints(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list) {
+    if (quorl.empty() || quorl.front().tool != Tool::CIRCLE) return {};
+    std::unordered_set<Key> listed;
+    for (const Pixel& p : list) listed.insert(keyOf(p));
+    // How many points of each pass fall on each pixel: on the axes and the
+    // diagonal two points share one, and either plots it.
+    std::unordered_map<Key, int> sharing;
+    for (const QuorlPlot& p : quorl) ++sharing[keyOf(p) ^ (static_cast<Key>(p.pass) * 0x9E3779B97F4A7C15ULL)];
+    const auto shared = [&](const QuorlPlot& p) {
+        return sharing[keyOf(p) ^ (static_cast<Key>(p.pass) * 0x9E3779B97F4A7C15ULL)] > 1;
+    };
+    std::vector<int> missing;
+    for (int point = 1; point <= 8; ++point) {
+        bool absent = false, all = true;
+        for (const QuorlPlot& p : quorl) {
+            if (p.point != point) continue;
+            const bool here = listed.count(keyOf(p)) > 0;
+            absent = absent || !here;
+            all = all && (!here || shared(p));
+        }
+        if (absent && all) missing.push_back(point);
+    }
+    if (missing.empty() || missing.size() == 8) return {};
+    std::vector<QuorlPlot> kept;
+    for (const QuorlPlot& p : quorl)
+        if (std::find(missing.begin(), missing.end(), p.point) == missing.end() || listed.count(keyOf(p))) kept.push_back(p);
+    return alignsWith(kept, groupsOf(kept), list) ? missing : std::vector<int>{};
+}
+
+// At the first difference, a tie (d = 0) the learner broke the other way:
+// their pixel is the one the other choice would have plotted.
+bool tieBrokenTheOtherWay(const std::vector<QuorlPlot>& quorl, const Comparison& c) {
+    if (!c.quorlHas || !c.learnerHas || c.plot < 2) return false;
+    // Its words, where they were not read with the others.
+    const QuorlPlot& kept = quorl[static_cast<size_t>(c.plot - 1)];
+    const QuorlPlot here = c.reason.empty() ? kept : plotFromWords(kept.x, kept.y, MODE_POINT, c.reason);
+    if (here.tool == Tool::CIRCLE) {
+        // The pass before decided with d = 0 to move y: kept, y is one more.
+        const QuorlPlot* before = nullptr;
+        for (long long i = c.plot - 2; i >= 0 && !before; --i)
+            if (quorl[static_cast<size_t>(i)].pass != here.pass) before = &quorl[static_cast<size_t>(i)];
+        if (!before || !before->tie) return false;
+        const int i = here.point - 1;
+        if (i < 0 || i > 7) return false;
+        const long long cx = here.x - circlePointX(i, here.pass, here.passY), cy = here.y - circlePointY(i, here.pass, here.passY);
+        return c.learner.x == cx + circlePointX(i, here.pass, here.passY + 1) &&
+               c.learner.y == cy + circlePointY(i, here.pass, here.passY + 1);
+    }
+    if (!here.tie || here.first) return false;
+    const QuorlPlot& before = quorl[static_cast<size_t>(c.plot - 2)];
+    // The straight step moves along the longer axis alone.
+    const Pixel straight = here.major == 'x' ? Pixel{here.x, before.y} : Pixel{before.x, here.y};
+    return c.learner.x == straight.x && c.learner.y == straight.y;
+}
+
+// The octant of a direction, 1 to 8 counter-clockwise from +x, as course
+// books count them.
+int octantOf(long long dx, long long dy) {
+    const long long ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    if (dy >= 0) return dx > 0 ? (ay <= ax ? 1 : 2) : (ay > ax ? 3 : 4);
+    return dx < 0 ? (ay <= ax ? 5 : 6) : (ay > ax ? 7 : 8);
+}
+
+// Lines right in one octant and wrong in every other: each line's plots
+// looked for, whole and in order, in the list.
+std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes,
+                          const std::vector<Pixel>& list, const GivenLine& given) {
+    std::unordered_multimap<Key, size_t> at;
+    for (size_t i = 0; i < list.size(); ++i) at.emplace(keyOf(list[i]), i);
+    std::set<int> right, wrong;
+    for (size_t i = 0; i < quorl.size();) {
+        size_t end = i + 1;
+        while (end < quorl.size() && quorl[end].shape == quorl[i].shape) ++end;
+        if (quorl[i].tool != Tool::LINE && quorl[i].tool != Tool::POLYLINE) return "";
+        long long dx = quorl[end - 1].x - quorl[i].x, dy = quorl[end - 1].y - quorl[i].y;
+        const QuorlShape& shape = shapes[static_cast<size_t>(quorl[i].shape)];
+        if (shape.segment) dx = shape.toX - shape.fromX, dy = shape.toY - shape.fromY;
+        else if (given && shape.recordLine > 0) given(shape.recordLine, shape.recordColumn, dx, dy);
+        const int octant = octantOf(dx, dy);
+        bool found = false;
+        const auto range = at.equal_range(keyOf(quorl[i]));
+        for (auto it = range.first; it != range.second && !found; ++it) {
+            const size_t from = it->second;
+            found = from + (end - i) <= list.size();
+            for (size_t k = 0; found && k < end - i; ++k) found = keyOf(list[from + k]) == keyOf(quorl[i + k]);
+        }
+        (found ? right : wrong).insert(octant);
+        i = end;
+    }
+    if (right.size() != 1 || wrong.empty() || wrong.count(*right.begin())) return "";
+    std::string others;
+    for (int octant : wrong) others += (others.empty() ? "" : ", ") + std::to_string(octant);
+    return "Only your lines in octant " + std::to_string(*right.begin()) +
+           " (counted from +x, from the point given first) are right; those in octant" +
+           (wrong.size() > 1 ? "s " : " ") + others +
+           " differ: a line must walk along its longer axis, and step down as well as up.";
+}
+
+void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes, const std::vector<Group>& groups,
+              const std::vector<Pixel>& list, const Grid& grid, const GivenLine& given, Comparison& c) {
+    std::vector<std::string>& said = c.diagnoses;
+    std::vector<Pixel> reversed(list.rbegin(), list.rend());
+    if (list.size() > 1 && alignsWith(quorl, groups, reversed))
+        said.push_back("Your list walks the same pixels from the other end: the program always starts a line at "
+                       "its left end (a vertical line where it was given first).");
+    if (grid.rows > 0 &&
+        alignsWith(quorl, groups, changed(list, [&](Pixel p) { return Pixel{p.x, static_cast<int>(grid.rows - 1 - p.y)}; })))
+        said.push_back("Your y runs downwards: your list is the program's upside down in the window. Grid rows "
+                       "count up from the bottom, y = 0 being the bottom row.");
+    if (alignsWith(quorl, groups, changed(list, [](Pixel p) { return Pixel{p.y, p.x}; })))
+        said.push_back("Your x and y are swapped.");
+    if (!list.empty() && !quorl.empty()) {
+        // The shift of the lower left corners of both, whatever the order within a pass.
+        const auto lowest = [](const auto& items) {
+            long long x = items[0].x, y = items[0].y;
+            for (const auto& p : items) x = std::min<long long>(x, p.x), y = std::min<long long>(y, p.y);
+            return std::pair<long long, long long>{x, y};
+        };
+        const auto [lx, ly] = lowest(list);
+        const auto [qx, qy] = lowest(quorl);
+        const long long dx = lx - qx, dy = ly - qy;
+        if ((dx || dy) && alignsWith(quorl, groups, changed(list, [&](Pixel p) {
+                return Pixel{static_cast<int>(p.x - dx), static_cast<int>(p.y - dy)};
+            })))
+            said.push_back("Your whole shape is shifted by (" + std::to_string(dx) + ", " + std::to_string(dy) +
+                           "): look at where your walk starts.");
+    }
+    const std::vector<int> missing = missingPoints(quorl, list);
+    if (!missing.empty()) {
+        std::string names;
+        for (int point : missing) names += (names.empty() ? "" : ", ") + std::string(CIRCLE_POINTS[point - 1].name);
+        said.push_back("Your circle plots " + std::to_string(8 - missing.size()) +
+                       " of the eight symmetric points of each pass: " + names + " are missing.");
+    }
+    if (tieBrokenTheOtherWay(quorl, c)) {
+        said.push_back(quorl[static_cast<size_t>(c.plot - 1)].tool == Tool::CIRCLE
+                           ? "At plot " + std::to_string(c.plot) + " your circle kept y where the pass before "
+                             "tested d = 0, a tie: the program moves y down when d is 0 or more."
+                           : "At plot " + std::to_string(c.plot) + " the decision value is 0, a tie: the program "
+                             "steps diagonally then, and your pixel is the straight step's.");
+    }
+    if (!quorl.empty() && sameList(list, without(quorl, quorl.size() - 1)))
+        said.push_back("Your list lacks the last pixel, " + pixelText(quorl.back()) +
+                       ": the program plots the far end too.");
+    if (!quorl.empty() && sameList(list, without(quorl, 0)))
+        said.push_back("Your list lacks the first pixel, " + pixelText(quorl.front()) +
+                       ": the program plots the pixel it starts from too.");
+    if (const std::string octants = oneOctantOnly(quorl, shapes, list, given); !octants.empty()) said.push_back(octants);
+}
+
+}  // namespace
+
+Comparison compare(const PlotCollector& program, const std::vector<LearnerPixel>& learner, const Grid& grid,
+                   const GivenLine& given, const WordsAt& wordsAt) {
+    const std::vector<QuorlPlot>& quorl = program.plots;
+    Comparison c;
+    c.quorlPlots = static_cast<long long>(quorl.size());
+    c.learnerPixels = static_cast<long long>(learner.size());
+    const std::vector<Pixel> list = changed(learner, [](const LearnerPixel& p) { return Pixel{p.x, p.y}; });
+    const std::vector<Group> groups = groupsOf(quorl);
+    Alignment a = align(quorl, groups, list);
+    c.same = a.equal;
+    // The first value given that is not the program's, among the plots that agree.
+    for (size_t i = 0; i < quorl.size() && !c.valueDiffers; ++i) {
+        if (a.matched[i] < 0 || (!a.equal && i >= a.plot)) continue;
+        const LearnerPixel& mine = learner[static_cast<size_t>(a.matched[i])];
+        bool checked = false;
+        if (mine.hasValue && !valueFits(quorl[i], mine.value, checked) && checked) {
+            c.valueDiffers = true;
+            c.valuePlot = static_cast<long long>(i) + 1, c.valueLine = mine.line, c.learnerValue = mine.value;
+            c.quorlD = quorl[i].d, c.quorlP = quorl[i].p(), c.valueIsCircles = quorl[i].tool == Tool::CIRCLE;
+        }
+    }
+    if (!a.equal) {
+        c.plot = static_cast<long long>(a.plot) + 1;
+        c.agree = static_cast<long long>(a.plot);
+        c.quorlHas = a.plot < quorl.size();
+        if (c.quorlHas) c.quorl = Pixel{quorl[a.plot].x, quorl[a.plot].y};
+        c.learnerHas = a.entry < learner.size();
+        if (c.learnerHas) {
+            c.learner = list[a.entry];
+            c.learnerLine = learner[a.entry].line;
+        }
+        summarize(quorl, list, c);
+        if (c.quorlHas && wordsAt) c.reason = wordsAt(c.plot);
+        diagnose(quorl, program.shapes, groups, list, grid, given, c);
+    } else {
+        c.agree = c.quorlPlots;
+    }
+    c.matched = std::move(a.matched);
+    return c;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// The pixels a learner's own program plotted, one a line, as people print
+// them: "x y", "x,y", "(x, y)" or tab-separated, optionally followed by the
+// decision value that chose the pixel. Blank lines and lines starting
+// with # are skipped; anything else refuses the whole list.
+struct LearnerPixel {
+    int x = 0, y = 0;
+    bool hasValue = false;
+    long long value = 0;
+    long long line = 0;  // in the list, from 1
+};
+
+struct ListProblem {
+    long long line = 0;  // 0: the list as a whole
+    std::string reason;
+};
+
+// False, with the first line that is not a pixel (or an empty list) and
+// why, when the list is refused.
+bool readLearnerList(std::FILE* in, std::vector<LearnerPixel>& pixels, ListProblem& problem);
+bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem);

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "state/program_state.h"
+
+// What the program plotted for a shape, each plot with what a comparison
+// needs of its reason: which record (and segment) made it, which circle
+// pass it belongs to, and the decision values a learner may give for it.
+// The tools a comparison tells apart; the others are all alike to it.
+enum class Tool : unsigned char { OTHER, LINE, POLYLINE, RECTANGLE, CIRCLE };
+
+struct QuorlPlot {
+    int x = 0, y = 0;
+    int shape = 0;          // the same for the plots of one record, one segment of a polyline or one row
+    int passY = 0;          // a circle pass's y
+    long long pass = -1;    // a circle's pass x, whose plots may come in any order; -1 elsewhere
+    long long d = 0;        // tested before this plot (a line), or at this pass (a circle)
+    Tool tool = Tool::OTHER;
+    signed char point = 0; // a circle's symmetric point, 1 to 8
+    char major = 0;         // a line's longer axis, 'x' or 'y'
+    bool hasD = false, tie = false;
+    bool first = false;     // a line's first pixel, which no decision chose
+    // A circle's d in the midpoint form most handouts use: d = 2p + 1.
+    long long p() const { return (d - 1) / 2; }
+    bool lineLike() const { return tool == Tool::LINE || tool == Tool::POLYLINE || tool == Tool::RECTANGLE; }
+};
+
+// What a shape was drawn from: the record's place (0, 0 for the user's
+// input) and, for a polyline's segment, the points it was given.
+struct QuorlShape {
+    long long recordLine = 0, recordColumn = 0;
+    bool segment = false;
+    long long fromX = 0, fromY = 0, toX = 0, toY = 0;
+};
+
+// The tool of the mode the program draws in.
+Tool toolOfMode(DrawMode mode);
+
+// Whether a comparison reads the words of plots made in mode: always a
+// circle's (its passes), a line's only where decision values are compared.
+bool wordsWanted(DrawMode mode, bool values);
+
+// Takes the plots of a replay one by one, with the tools' words for each
+// where they were wanted ("tool=line d=-2 step=straight ..."): a million of
+// them cost no more than tracing them, so the words are read in one pass.
+struct PlotCollector {
+    std::vector<QuorlPlot> plots;
+    std::vector<QuorlShape> shapes;
+    // A plot made in mode by the record at (line, column) (0, 0 for the
+    // user's input), with its words or none.
+    void take(int x, int y, long long line, long long column, DrawMode mode, std::string_view words);
+};
+
+// A plot as its words describe it, for one whose words were not read.
+QuorlPlot plotFromWords(int x, int y, DrawMode mode, std::string_view words);
+
+// The value of key in words, or "".
+std::string wordOf(const std::string& words, const char* key);
