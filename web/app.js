@@ -16,6 +16,7 @@ import { createCanvasInput } from './canvas/input.js';
 import { createLayout } from './canvas/layout.js';
 import { fitsInThisBrowser } from './canvas/sizes.js';
 import { createViewAids } from './canvas/view-aids.js';
+import { createPixelCheck } from './learning/check-pixels.js';
 import { createExercises } from './learning/exercise-flow.js';
 import { createLearning } from './learning/learn.js';
 import { createRevealQuestion } from './learning/reveal.js';
@@ -59,6 +60,7 @@ const timeline = createTimeline({
   pending: idle, request: (message) => program.request(message),
   shown: (t) => {
     controls.show(t);
+    pixelCheck.follow();
     showPlot(t);
     stop.changed();
     // Where a prediction stands is part of the work.
@@ -93,6 +95,15 @@ const learning = createLearning({
     history.keepSoon();
   },
   finished: (score) => embedding.finished(score),
+  mine: () => pixelCheck.current,
+});
+// A learner's own pixels against the last action.
+const pixelCheck = createPixelCheck({
+  request: program.request, timeline, told: (answer) => timeline.told(answer),
+  shown: (mine) => {
+    viewAids.showMine(mine && mine.pixels);
+    showPlot(timeline);
+  },
 });
 const revealQuestion = createRevealQuestion({ predict: learning.predict, graded: () => exercises.graded });
 
@@ -149,7 +160,8 @@ createFiles({ putIn: work.putIn, editor, work, program, timeline });
 // ---- Sharing and teaching -----------------------------------------------------
 
 const sharing = createSharing({ work, editor, layout, say, exercise: () => exercises.shown,
-                                predict: () => learning.predict.on, graded: () => exercises.graded });
+                                predict: () => learning.predict.on, graded: () => exercises.graded,
+                                mine: () => pixelCheck.list });
 const embedding = createEmbedding({
   link: sharing.link, offerLink: sharing.offer, graded: () => exercises.graded,
   copy: async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
@@ -162,6 +174,7 @@ createBuilder({ say });
 const opening = createOpening({
   work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
   facts: program.facts, fits: fitsInThisBrowser, resumed: (kept) => restoreLearning(kept),
+  compare: (list) => pixelCheck.open(list),
   embed: () => {
     embedding.show(true);
     viewAids.showGrid();

@@ -24,6 +24,7 @@
 #include "replay/replay.h"
 #include "state/console.h"
 #include "state/program_state.h"
+#include "web/web_rerun.h"
 #include "web/web_timeline.h"
 
 // Q ends a replay, as in the renderer; there is no process to end.
@@ -129,7 +130,7 @@ bool clearsFirst(const Action& act) {
 bool changedByLast = false;  // the last action changed the canvas (a clear counts, whatever was on it)
 bool newTimeline = false;    // the last action's plots replaced the timeline
 
-bool runAgainTo(long long to, long long from);
+bool runAgainTo(long long to, long long from, PlotCollector* collector = nullptr, ReasonFilter filter = nullptr);
 
 void run(const Action& act, std::string description) {
     // The canvas as the last action left it.
@@ -175,19 +176,22 @@ struct Rerun {
     std::string heard;         // the words of the last plot heard
     std::vector<std::string> words;  // of every plot heard, in order
     bool reached = false;
+    PlotCollector* collector = nullptr;  // takes every plot, instead of words
 };
 Rerun rerun;
 
 void hearReason(const std::string& words) { rerun.heard = words; }
 
-void countPlot(int, int, Color) {
+void countPlot(int x, int y, Color) {
     ++rerun.seen;
-    if (rerun.seen >= rerun.listenFrom) {
+    const RecordPosition record = programState.replayingDescriptor ? playingRecord() : RecordPosition{0, 0};
+    if (rerun.collector) {
+        rerun.collector->take(x, y, record.line, record.column, programState.drawMode,
+                              reasonsWanted() ? std::string_view(rerun.heard) : std::string_view());
+    } else if (rerun.seen >= rerun.listenFrom) {
         std::string place;
-        if (programState.replayingDescriptor) {
-            const RecordPosition record = playingRecord();
+        if (programState.replayingDescriptor)
             place = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
-        }
         rerun.words.push_back(place + rerun.heard);
     }
     // The first plot heard explains itself next.
@@ -203,18 +207,19 @@ void countPlot(int, int, Color) {
 // the state before it, hearing the reasons of the plots from `from` on (from
 // 1; none when from > to). False when the canvas before the action cannot
 // be had again.
-bool runAgainTo(long long to, long long from) {
+bool runAgainTo(long long to, long long from, PlotCollector* collector, ReasonFilter filter) {
     if (!clearsFirst(last) && !showPlots(0)) return false;
     rerun = Rerun{};
     rerun.listenFrom = from;
     rerun.target = to;
+    rerun.collector = collector;
     programState = before;
     setConsoleSink(dropMessage);
     holdRecording(true);
     setReasonTracking(true);
     setReasonContext("");  // nothing heard before is left over
     memoryFrameBuffer.onPlot = countPlot;
-    if (from == 1) setReasonListener(hearReason);
+    if (from == 1) setReasonListener(hearReason, filter);
     if (to == 0) memoryFrameBuffer.frozen = true;
     perform(last);
     memoryFrameBuffer.onPlot = nullptr;
@@ -229,6 +234,18 @@ bool runAgainTo(long long to, long long from) {
 }
 
 }  // namespace
+
+bool collectLastAction(PlotCollector& collector, ReasonFilter filter) {
+    const bool ran = runAgainTo(plotCount(), 1, &collector, filter);
+    if (ran) markAllChanged();
+    return ran;
+}
+
+std::string wordsOfLastAction(long long k) {
+    if (k < 1 || k > plotCount() || !runAgainTo(k, k)) return "";
+    markAllChanged();
+    return rerun.reached ? rerun.words.back() : "";
+}
 
 // The delay becomes a mark on the plot: the page waits, never the program.
 void waitPixelDelay() {

@@ -9,7 +9,9 @@ const svg = 'http://www.w3.org/2000/svg';
 // aim(): the grid pixels of the last action, which a zoom centres on.
 export function createViewAids({ layout, zoomed, aim = () => [] }) {
   const grid = $('grid'), ideal = $('ideal'), zoom = $('zoom'), gridBox = $('grid-lines'), idealBox = $('ideal-shape');
+  const mineLayer = $('mine-layer');
   let pixelSize = 2, shape = null;
+  let mine = null;  // a learner's pixels, [x0, y0, x1, y1, ...], to lie over the canvas
 
   // A layer lying exactly over the canvas.
   function cover(element) {
@@ -37,8 +39,9 @@ export function createViewAids({ layout, zoomed, aim = () => [] }) {
 
   // Through the centres of grid pixels, in the canvas's own coordinates.
   function drawIdeal() {
-    ideal.hidden = !idealBox.checked || !shape;
-    if (ideal.hidden) return;
+    // An SVG element has no hidden property: the attribute itself.
+    ideal.toggleAttribute('hidden', !idealBox.checked || !shape);
+    if (ideal.hasAttribute('hidden')) return;
     cover(ideal);
     const { width, height } = layout.size, P = pixelSize;
     ideal.setAttribute('viewBox', `0 0 ${width} ${height}`);
@@ -58,9 +61,35 @@ export function createViewAids({ layout, zoomed, aim = () => [] }) {
     ideal.replaceChildren(element);
   }
 
+  // A learner's pixels: a frame and a dot each, in the canvas's own
+  // coordinates; the first so many of a long list.
+  const MOST_MARKS = 20000;
+  function drawMine() {
+    mineLayer.toggleAttribute('hidden', !mine);
+    if (!mine) return;
+    cover(mineLayer);
+    const { width, height } = layout.size, P = pixelSize, inset = P / 8, dot = P / 3;
+    mineLayer.setAttribute('viewBox', `0 0 ${width} ${height}`);
+    let frames = '', dots = '';
+    for (let i = 0; i < Math.min(mine.length / 2, MOST_MARKS); ++i) {
+      const left = mine[2 * i] * P, top = height - (mine[2 * i + 1] + 1) * P;
+      frames += `M${left + inset} ${top + inset}h${P - 2 * inset}v${P - 2 * inset}h${2 * inset - P}z`;
+      dots += `M${left + P / 2 - dot / 2} ${top + P / 2 - dot / 2}h${dot}v${dot}h${-dot}z`;
+    }
+    const path = (d, className) => {
+      const element = document.createElementNS(svg, 'path');
+      element.setAttribute('d', d);
+      element.setAttribute('stroke-width', String(P / 5));
+      if (className) element.setAttribute('class', className);
+      return element;
+    };
+    mineLayer.replaceChildren(path(frames, ''), path(dots, 'dots'));
+  }
+
   function redraw() {
     drawGrid();
     drawIdeal();
+    drawMine();
   }
 
   // The view's middle on the middle of grid pixels, scrolled inside the
@@ -120,6 +149,11 @@ export function createViewAids({ layout, zoomed, aim = () => [] }) {
 
   return {
     zoomTo,
+    // A learner's pixels over the canvas ([x0, y0, ...]), or none.
+    showMine(pixels) {
+      mine = pixels;
+      drawMine();
+    },
     // Grid lines on, as an exercise in a course page opens.
     showGrid() {
       gridBox.checked = true;

@@ -22,7 +22,7 @@ const tryFirst = () => `Try this: press Play to watch the house drawn plot by pl
 // cannot be held here ('' when it can); embed(): the page shows the
 // exercise alone; predict(on): Predict is set.
 export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
-                                kept, say, firstExample, download, resumed }) {
+                                kept, say, firstExample, download, resumed, compare }) {
   let storageOpened = false, opened = false;
   let storageNote = '';
   let spoiled = null;  // kept work that could not be brought back: a line that says so
@@ -141,6 +141,8 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     begun();
     await replayed;
     if (exercise) await exercises.askFromItsPoint(exercise);
+    // A link that carries a learner's pixels opens with them compared.
+    if (link.mine) await compare(link.mine);
   }
 
   return {

@@ -45,19 +45,25 @@ function inflate(packed) {
 
 // The link for a canvas and a descriptor that redraws it, or for an
 // exercise by its seed; predict: the link opens with Predict on; graded:
-// as an exercise that shows no answer before it is given.
-export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false, graded = false }) {
+// as an exercise that shows no answer before it is given; mine: a learner's
+// pixels, compared with the drawing as the link opens.
+export async function linkFor({ width, height, pixelSize, text, seed = null, predict = false, graded = false, mine = '' }) {
   const base = `${location.origin}${location.pathname}#`;
   const size = `w=${width}&h=${height}&p=${pixelSize}${predict ? '&predict=1' : ''}${graded ? '&graded=1' : ''}`;
-  if (seed !== null) return `${base}${size}&ex=${seed}`;
-  const plain = `${base}${size}&${new URLSearchParams({ d: text })}`;
-  if (plain.length <= PLAIN_UP_TO) return plain;
-  const packed = `${base}${size}&z=${toBase64Url(await deflate(text))}`;
-  return packed.length < plain.length ? packed : plain;
+  const carried = async (key, value, packedKey, always = false) => {
+    if (!value && !always) return '';
+    const plain = `&${new URLSearchParams({ [key]: value })}`;
+    if (plain.length <= PLAIN_UP_TO) return plain;
+    const packed = `&${packedKey}=${toBase64Url(await deflate(value))}`;
+    return packed.length < plain.length ? packed : plain;
+  };
+  const list = await carried('mine', mine, 'minez');
+  if (seed !== null) return `${base}${size}&ex=${seed}${list}`;
+  return `${base}${size}${await carried('d', text, 'z', true)}${list}`;
 }
 
 // What a link may say; anything else in it is named and ignored.
-const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed']);
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed', 'mine', 'minez']);
 const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
 
 // Reads a link's fields, naming every value it cannot take and what it
@@ -100,6 +106,8 @@ function linkFields(fragment, maxSide) {
     embed: choice('embed', ['0', '1'], '0', 'the whole page is shown') === '1',
     text: value('d') || '',
     packed: value('z'),
+    mine: value('mine') || '',
+    minePacked: value('minez'),
     notes,
   };
 }
@@ -109,7 +117,8 @@ function linkFields(fragment, maxSide) {
 // take. Throws when its drawing cannot be read.
 export async function readLink(fragment, { maxSide }) {
   if (!fragment.includes('=')) return null;
-  const { packed, ...link } = linkFields(fragment, maxSide);
+  const { packed, minePacked, ...link } = linkFields(fragment, maxSide);
   if (packed !== null) link.text = await inflate(packed);
+  if (minePacked !== null) link.mine = await inflate(minePacked);
   return link;
 }

@@ -8,7 +8,8 @@ import { linkFor, LONGEST_LINK } from './share.js';
 // work, editor, layout: what the canvas holds. exercise(): the exercise the
 // editor holds, or null. predict(): whether Predict is on; graded(): the
 // exercise is graded. say: the status line.
-export function createSharing({ work, editor, layout, exercise, predict, graded = () => false, say }) {
+// mine(): a learner's pixels compared with the canvas, carried too.
+export function createSharing({ work, editor, layout, exercise, predict, graded = () => false, mine = () => '', say }) {
   // The link opens the canvas as it is: the editor's own text while the
   // canvas is its replay, otherwise the program's descriptor of the canvas.
   async function link() {
@@ -17,7 +18,7 @@ export function createSharing({ work, editor, layout, exercise, predict, graded 
     const shown = exercise();
     const seed = replay && shown && shown.text === text ? shown.seed : null;
     return linkFor({ width: layout.size.width, height: layout.size.height, pixelSize: work.state.pixelSize, text,
-                     seed, predict: predict(), graded: predict() && graded() });
+                     seed, predict: predict(), graded: predict() && graded(), mine: mine() });
   }
 
   async function offer(made, what) {

@@ -9,9 +9,26 @@ import { at, num } from '../common/words.js';
 // A worksheet's table: the same rows, only k filled in.
 const blank = (table) => ({ ...table, rows: table.rows.map((row) => ({ ...row, cells: row.cells.map((cell, i) => (i ? '' : cell)) })) });
 
+// A learner's pixel, and the value they gave, in a cell of their own.
+const yours = (m) => (m ? `${at([m.x, m.y])}${m.value === null ? '' : ` ${num(m.value)}`}` : '');
+
 // Header and rows of a shape's table, as text cells (a list of pixels is a
-// cell too).
-export function tableOf(shape) {
+// cell too). mine: a learner's pixels compared ({ at(k), plot }), a column
+// of their own, the row of the first difference marked.
+export function tableOf(shape, mine = null) {
+  const table = tableOfShape(shape);
+  if (!mine) return table;
+  return {
+    ...table,
+    header: [...table.header, 'yours'],
+    rows: table.rows.map((row) => ({
+      ...row, differs: mine.plot > 0 && row.plots.includes(mine.plot),
+      cells: [...row.cells, row.plots.length === 1 ? yours(mine.at(row.plots[0])) : row.plots.map((k) => yours(mine.at(k)))],
+    })),
+  };
+}
+
+function tableOfShape(shape) {
   if (shape.kind === 'line') {
     return {
       before: `First pixel ${at(shape.from)}`,
@@ -88,8 +105,8 @@ export function createDecisionTable({ copied }) {
   // same in a table of 4,000 rows as in one of 10.
   let built = null;  // { shape, worksheet, table, rows: [tr], rowOf: Map(plot -> row), showing, marked }
 
-  function build(shape, worksheet) {
-    const table = worksheet ? blank(tableOf(shape)) : tableOf(shape);
+  function build(shape, worksheet, mine) {
+    const table = worksheet ? blank(tableOf(shape)) : tableOf(shape, mine);
     before.textContent = table.before;
     const head = document.createElement('tr');
     for (const title of table.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
@@ -97,6 +114,7 @@ export function createDecisionTable({ copied }) {
     const rows = table.rows.map((row, index) => {
       const tr = document.createElement('tr');
       for (const cell of row.cells) tr.append(cellElement(cell));
+      if (row.differs) tr.classList.add('differs');
       for (const plot of row.plots) rowOf.set(plot, index);
       return tr;
     });
@@ -106,7 +124,7 @@ export function createDecisionTable({ copied }) {
     const asText = table.rows.length > PRINTS_AS_TEXT_AFTER;
     section.classList.toggle('long', asText);
     printed.replaceChildren(...(asText ? printedBlocks(table) : []));
-    built = { shape, worksheet, table, rows, rowOf, showing: rows.length, marked: null, asText };
+    built = { shape, worksheet, mine, table, rows, rowOf, showing: rows.length, marked: null, asText };
   }
 
   // Only the rows of plots up to upTo show.
@@ -144,13 +162,14 @@ export function createDecisionTable({ copied }) {
     // The table of shape, with the row of plot k marked; none without a
     // shape. A worksheet's has its answers left empty. upTo: the last plot
     // whose rows may show (a prediction shows none ahead of it).
-    show(shape, k, { worksheet = false, upTo = Infinity } = {}) {
+    show(shape, k, { worksheet = false, upTo = Infinity, mine = null } = {}) {
       section.hidden = !shape;
       if (!shape) {
         built = null;
         return;
       }
-      if (!built || built.shape !== shape || built.worksheet !== worksheet) build(shape, worksheet);
+      if (!built || built.shape !== shape || built.worksheet !== worksheet || built.mine !== mine)
+        build(shape, worksheet, mine);
       showRows(upTo);
       mark(k);
     },

@@ -28,8 +28,9 @@ function sheetOf(shape, rows) {
            task: taskOf(rows, shape.plots[0]) };
 }
 
+// mine(): a learner's pixels compared with the last action, or null.
 export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
-                                 zoomForAnswers }) {
+                                 zoomForAnswers, mine = () => null }) {
   const table = createDecisionTable({ copied: say });
   const predict = createPredict({ timeline, request, layout, answered, finished,
                                   told: (answer) => timeline.told(answer) });
@@ -51,7 +52,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     const first = task.generation === timeline.generation && k <= task.before;
     const own = !first && shape && covers(k) ? shape : null;
     // With Predict on, the table holds no row of a plot not yet shown.
-    table.show(own, k, { worksheet: printView.worksheet, upTo: predict.on ? k : Infinity });
+    table.show(own, k, { worksheet: printView.worksheet, upTo: predict.on ? k : Infinity, mine: mine() });
     viewAids.show(timeline.pixelSize, own);
     const about = first ? task.shape : own;
     const explained = explanation(about, first ? task.tool : tool);

@@ -210,7 +210,24 @@ function hover(m) {
            count: program._quorl_plot_count(), action: text(program._quorl_action()) };
 }
 
+// A learner's list against the last action's plots (web_compare.cpp): the
+// report's lines, and the learner's pixels, values and matches from memory.
+function compare(m) {
+  const [head, ...lines] = withBytes(m.list, (at, length) => text(program._quorl_compare(at, length))).split('\n');
+  const fields = wordsOf(head);
+  paintChanged(program);
+  if (fields.refused) return { refused: true, line: Number(fields.line), reason: lines.join(' '), ...position() };
+  const count = program._quorl_compared_count(), plots = program._quorl_plot_count();
+  const copy = (Kind, at, n) => new Kind(program.HEAPU8.buffer, pointer(at), n).slice();
+  const pixels = copy(Int32Array, program._quorl_compared_pixels(), count * 2);
+  const values = copy(Float64Array, program._quorl_compared_values(), count);
+  const matched = copy(Int32Array, program._quorl_compared_matched(), plots);
+  return { same: fields.same === '1', differsAt: Number(fields.plot), lines, pixels, values, matched, ...position(),
+           transfer: [pixels.buffer, values.buffer, matched.buffer] };
+}
+
 const ASKED = {
+  compare,
   canvas: (m) => {
     takeCanvas(m.canvas);
     paintAll(program);

@@ -1,0 +1,67 @@
+// A learner's pixels against the last action's plotting, for the page's
+// "Check my pixels": the comparison quorl-render --compare makes, run in the
+// worker. The report is text; the learner's pixels and which of them each
+// plot was matched with stay here, for the page to read from memory.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "compare/comparison.h"
+#include "compare/learner_list.h"
+#include "compare/report.h"
+#include "state/program_state.h"
+#include "web/web_rerun.h"
+#include "web/web_timeline.h"
+
+namespace {
+
+std::string report;
+std::vector<int> pixels;   // x, y of each of the learner's pixels, in the list's order
+std::vector<int> matched;  // the learner's pixel each plot was matched with, -1 for none
+std::vector<double> values;  // the decision value given with each pixel, NaN for none
+bool valuesGiven = false;
+
+bool wanted() { return wordsWanted(programState.drawMode, valuesGiven); }
+
+}  // namespace
+
+extern "C" {
+
+// Compares the list (bytes) with the last action's plots: "refused=1
+// line=N" and the reason, or "same=0|1 plot=K" and the report's lines, the
+// verdict first. The canvas is left after plot K (after all, when the same).
+EMSCRIPTEN_KEEPALIVE const char* quorl_compare(const char* bytes, int length) {
+    std::vector<LearnerPixel> list;
+    ListProblem problem;
+    pixels.clear();
+    matched.clear();
+    values.clear();
+    if (!readLearnerList(std::string(bytes, static_cast<size_t>(length > 0 ? length : 0)), list, problem)) {
+        report = "refused=1 line=" + std::to_string(problem.line) + "\n" + problem.reason;
+        return report.c_str();
+    }
+    valuesGiven = false;
+    for (const LearnerPixel& p : list) valuesGiven = valuesGiven || p.hasValue;
+    PlotCollector collector;
+    collectLastAction(collector, wanted);
+    const Grid grid{programState.gridCols, programState.gridRows};
+    const Comparison c = compare(collector, list, grid, nullptr, wordsOfLastAction);
+    for (const LearnerPixel& p : list) {
+        pixels.push_back(p.x), pixels.push_back(p.y);
+        values.push_back(p.hasValue ? static_cast<double>(p.value) : std::nan(""));
+    }
+    matched = c.matched;
+    report = "same=" + std::string(c.same ? "1" : "0") + " plot=" + std::to_string(c.plot) + "\n" +
+             verdictLine("Your pixels", c);
+    for (const std::string& line : explanation(c)) report += "\n" + line;
+    return report.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const int* quorl_compared_pixels() { return pixels.data(); }
+EMSCRIPTEN_KEEPALIVE double quorl_compared_count() { return static_cast<double>(pixels.size() / 2); }
+EMSCRIPTEN_KEEPALIVE const int* quorl_compared_matched() { return matched.data(); }
+EMSCRIPTEN_KEEPALIVE const double* quorl_compared_values() { return values.data(); }
+
+}  // extern "C"

@@ -1,0 +1,69 @@
+// "Check my pixels": a learner's own list against the program's plotting,
+// in the page as on the command line.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { canvasPixels, openPage, settled, startBrowser } from '../harness.mjs';
+
+let session;
+before(async () => { session = await startBrowser(); });
+after(async () => { await session.close(); });
+
+const LINE = `#p=8&d=${encodeURIComponent('L 0 0 10 4')}`;
+const MINE = '# my bresenham\n0 0\n1 0\n2 1\n3 1\n4 1\n5 2\n';
+const region = (page) => page.$eval('::-p-aria(Comparison)', (r) => r.textContent);
+
+async function compareMine(page, list) {
+  if (!await page.$eval('#check', (panel) => panel.open)) await page.click('::-p-aria(Check my pixels)');
+  await page.$eval('::-p-aria([name="Your pixels"][role="textbox"])', (box, text) => {
+    box.value = text;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, list);
+  await page.click('::-p-aria(Compare)');
+  await settled(page);
+}
+
+test('a list that differs: the plot, both pixels and the program\'s decision there; the canvas\'s own pixels unchanged', async () => {
+  const page = await openPage(session, LINE);
+  // The canvas after plot 5, with nothing over it.
+  await page.click('::-p-aria(To start)');
+  await page.$eval('::-p-aria([name="Plot"][role="slider"])', (s) => {
+    s.value = '5';
+    s.dispatchEvent(new Event('input'));
+  });
+  await settled(page);
+  const canvas = await canvasPixels(page);
+  await page.click('::-p-aria(To end)');
+  await settled(page);
+  await compareMine(page, MINE);
+  const said = await region(page);
+  assert.match(said, /^Your pixels: differs at plot 5/);
+  assert.match(said, /Plot 5: quorl plots \(4, 2\); yours is \(4, 1\) \(line 6\)\./);
+  assert.match(said, /Why quorl plots \(4, 2\): Decision value 2 before this step: above 0, so the diagonal step/);
+  assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 5 of 11');
+  assert.match(await page.$eval('::-p-aria(Reason)', (r) => r.innerText), /Decision value\s+2 before this step: above 0, so the diagonal step/);
+  const row = await page.$eval('#decision-table tr.differs', (tr) => [...tr.cells].map((c) => c.textContent));
+  assert.deepEqual(row, ['3', '2', 'diagonal', '(4, 2)', '(4, 1)']);
+  assert.equal(await canvasPixels(page), canvas);  // the learner's pixels are a layer
+  assert.equal(await page.$eval('#mine-layer', (l) => l.hasAttribute('hidden')), false);
+  // A share link carries the list, and opens the same comparison.
+  await page.click('::-p-aria(Share link)');
+  await page.waitForFunction(() => document.querySelector('[aria-label="Link"]').value !== '');
+  const link = await page.$eval('::-p-aria([name="Link"][role="textbox"])', (field) => field.value);
+  assert.match(link, /&mine=/);
+  const shared = await openPage(session, link.slice(link.indexOf('#')));
+  assert.equal(await region(shared), said);
+  assert.equal(await shared.$eval('#plot-count', (o) => o.textContent), 'plot 5 of 11');
+  await shared.close();
+  await page.close();
+});
+
+test('a list that is not one is refused by its line, and nothing is compared', async () => {
+  const page = await openPage(session, LINE);
+  await compareMine(page, '0 0\n1 0\nthen 2 1\n');
+  assert.equal(await region(page), 'Your list is not read: line 3: expected a pixel as x y, x,y or (x, y), then its ' +
+                                    'decision value if you like; found "then 2 1". Nothing was compared.');
+  assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 11 of 11');
+  await compareMine(page, '0 0\n1 0\n2 1\n3 1\n4 2\n5 2\n6 2\n7 3\n8 3\n9 4\n10 4\n');
+  assert.equal(await region(page), 'Your pixels: the same as quorl\'s plotting (11 plots)');
+  await page.close();
+});
