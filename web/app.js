@@ -100,6 +100,7 @@ const learning = createLearning({
 // A learner's own pixels against the last action.
 const pixelCheck = createPixelCheck({
   request: program.request, timeline, told: (answer) => timeline.told(answer),
+  ask: (go) => revealQuestion.ask(go),
   shown: (mine) => {
     viewAids.showMine(mine && mine.pixels);
     showPlot(timeline);

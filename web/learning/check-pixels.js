@@ -9,8 +9,10 @@ import { $ } from '../common/dom.js';
 
 // request: the program. told(answer): the timeline learns where the
 // comparison left the canvas. shown(mine): the learner's pixels to lay over
-// the canvas and the table (null for none).
-export function createPixelCheck({ request, timeline, told, shown }) {
+// the canvas and the table (null for none). ask(go): go() now, or once the
+// learner agrees to see plots an exercise holds back ('now', 'asked',
+// 'never'), as the report shows the program's pixels.
+export function createPixelCheck({ request, timeline, told, shown, ask = (go) => (go(), 'now') }) {
   const panel = $('check'), list = $('mine'), region = $('comparison'), chooser = $('mine-file');
   let mine = null;  // the comparison shown: { generation, pixels, values, matched, plot }
 
@@ -57,13 +59,23 @@ export function createPixelCheck({ request, timeline, told, shown }) {
     // To the first plot that differs: the Reason panel explains it there.
     if (!answer.same) timeline.seek(Math.min(answer.differsAt, timeline.count));
   }
-  $('compare').addEventListener('click', compare);
+  // While an exercise is answered, the report would give its answers away.
+  function compareWhenAllowed() {
+    let comparing = null;
+    const allowed = ask(() => { comparing = compare(); });
+    if (allowed === 'asked')
+      say(['Comparing shows the plots not answered yet: choose "Show the rest" above the timeline to compare now, or "Keep answering".']);
+    else if (allowed === 'never')
+      say(['Your pixels are compared once every plot of this exercise is answered: the comparison would show its answers.']);
+    return comparing;
+  }
+  $('compare').addEventListener('click', compareWhenAllowed);
   $('mine-open').addEventListener('click', () => chooser.click());
   chooser.addEventListener('change', async () => {
     if (!chooser.files[0]) return;
     list.value = await chooser.files[0].text();
     chooser.value = '';
-    compare();
+    compareWhenAllowed();
   });
 
   return {
@@ -73,7 +85,7 @@ export function createPixelCheck({ request, timeline, told, shown }) {
     open(text) {
       list.value = text;
       panel.open = true;
-      return compare();
+      return compareWhenAllowed();
     },
     // The comparison shown: { at(k), plot, pixels }, or null.
     get current() { return mine; },

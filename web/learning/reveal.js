@@ -20,17 +20,19 @@ export function createRevealQuestion({ predict, graded }) {
 
   return {
     // go() now, unless it would show plots Predict holds back: then once the
-    // learner agrees, and never in a graded exercise.
+    // learner agrees, and never in a graded exercise. Says which: 'now',
+    // 'asked' or 'never'.
     ask(go) {
       if (!predict.holdsBack()) {
         close();
         go();
-        return;
+        return 'now';
       }
-      if (graded()) return;
+      if (graded()) return 'never';
       waiting = go;
       question.hidden = false;
       yes.focus({ preventScroll: true });
+      return 'asked';
     },
     close,
   };

@@ -2,7 +2,8 @@
 // in the page as on the command line.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { canvasPixels, openPage, settled, startBrowser } from '../harness.mjs';
+import { exercise } from '../../learning/exercises.js';
+import { canvasPixels, needs, openPage, settled, startBrowser } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -65,5 +66,54 @@ test('a list that is not one is refused by its line, and nothing is compared', a
   assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 11 of 11');
   await compareMine(page, '0 0\n1 0\n2 1\n3 1\n4 2\n5 2\n6 2\n7 3\n8 3\n9 4\n10 4\n');
   assert.equal(await region(page), 'Your pixels: the same as quorl\'s plotting (11 plots)');
+  await page.close();
+});
+
+test('while an exercise is answered, comparing waits: asked in practice, never in a graded one', async () => {
+  const page = await openPage(session, `${LINE}&predict=1`);
+  await compareMine(page, MINE);
+  assert.match(await region(page), /^Comparing shows the plots not answered yet/);
+  assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 0 of 11');
+  await page.click('::-p-aria(Show the rest)');
+  await settled(page);
+  assert.match(await region(page), /^Your pixels: differs at plot 5/);
+  assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 5 of 11');
+  await page.close();
+
+  let seed = 0;
+  while (exercise(seed).kind !== 'shallow line') ++seed;
+  const graded = await openPage(session, `#ex=${seed}&graded=1`);
+  const before = await graded.$eval('#plot-count', (o) => o.textContent);
+  await compareMine(graded, MINE);
+  assert.match(await region(graded), /^Your pixels are compared once every plot of this exercise is answered/);
+  assert.equal(await graded.$eval('#plot-count', (o) => o.textContent), before);
+  assert.equal(await graded.$eval('#reveal-ask', (group) => group.hidden), true);
+  await graded.close();
+});
+
+test('on a phone, by the same taps: a circle with four of its eight points is diagnosed', { skip: needs('touches') }, async () => {
+  const page = await session.newPage();
+  await page.setViewport({ width: 390, height: 844, isMobile: true, hasTouch: true });
+  await page.goto(`${session.base}index.html#p=8&d=${encodeURIComponent('C 20 20 5')}`);
+  await settled(page);
+  const tap = async (name) => {
+    const control = await page.$(`::-p-aria(${name})`);
+    await control.scrollIntoView();
+    await control.tap();
+  };
+  await tap('Check my pixels');
+  // A learner's circle that plots four points a pass.
+  const four = [];
+  for (let x = 0, y = 5, p = -4; x <= y; ++x) {
+    four.push(`${20 + x} ${20 + y}`, `${20 + y} ${20 + x}`, `${20 - x} ${20 - y}`, `${20 - y} ${20 - x}`);
+    if (p < 0) p += 2 * x + 3;
+    else p += 2 * (x - --y) + 3;
+  }
+  await page.type('::-p-aria([name="Your pixels"][role="textbox"])', four.join('\n'));
+  await tap('Compare');
+  await settled(page);
+  const said = await region(page);
+  assert.match(said, /^Your pixels: differs at plot 10/);
+  assert.match(said, /Your circle plots 4 of the eight symmetric points of each pass/);
   await page.close();
 });
