@@ -15,3 +15,4 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 read -r -t 20 display_number <&3
 DISPLAY=":$display_number" build/bench/window_costs
 scripts/time-animations.sh
+scripts/time-compare.sh

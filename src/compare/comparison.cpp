@@ -100,25 +100,61 @@ bool valueFits(const QuorlPlot& plot, long long value, bool& checked) {
     return value == plot.d || (plot.tool == Tool::CIRCLE && value == plot.p());
 }
 
-void summarize(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list, Comparison& c) {
-    std::unordered_map<Key, long long> ours, theirs;
-    for (const QuorlPlot& p : quorl) ++ours[keyOf(p)];
-    for (const Pixel& p : list) ++theirs[keyOf(p)];
-    std::set<Key> shownLearner, shownQuorl, shownRepeated;  // in a steady order, for the first few
-    for (const Pixel& p : list) {
-        const Key key = keyOf(p);
-        if (!ours.count(key)) {
-            if (shownLearner.insert(key).second && c.onlyLearner.size() < FIRST_FEW) c.onlyLearner.push_back(p);
-        } else if (theirs[key] > ours[key] && shownRepeated.insert(key).second) {
-            if (c.repeated.size() < FIRST_FEW) c.repeated.push_back(p);
-        }
+// Each pixel's count in both lists, and whether the summary has counted it.
+struct Counts {
+    long long ours = 0, theirs = 0;
+    bool counted = false;
+};
+
+// The counts of the pixels in a box (the program's plots lie on the
+// canvas) in an array, those outside it in a table: a million pixels cost
+// a few passes over memory, not a million allocations.
+struct Tally {
+    long long left = 0, bottom = 0, width = 0, height = 0;
+    std::vector<Counts> inBox;
+    std::unordered_map<Key, Counts> outside;
+
+    Counts& at(int x, int y) {
+        const long long i = x - left, j = y - bottom;
+        if (i >= 0 && j >= 0 && i < width && j < height) return inBox[static_cast<size_t>(j * width + i)];
+        return outside[keyOf(x, y)];
     }
-    for (const QuorlPlot& p : quorl)
-        if (!theirs.count(keyOf(p)) && shownQuorl.insert(keyOf(p)).second && c.onlyQuorl.size() < FIRST_FEW)
-            c.onlyQuorl.push_back(Pixel{p.x, p.y});
-    c.onlyLearnerCount = static_cast<long long>(shownLearner.size());
-    c.onlyQuorlCount = static_cast<long long>(shownQuorl.size());
-    c.repeatedCount = static_cast<long long>(shownRepeated.size());
+};
+
+// The box of the program's plots, when it is not much larger than the lists.
+Tally tallyFor(const std::vector<QuorlPlot>& quorl, size_t listed) {
+    Tally t;
+    if (quorl.empty()) return t;
+    long long x0 = quorl[0].x, y0 = quorl[0].y, x1 = x0, y1 = y0;
+    for (const QuorlPlot& p : quorl) x0 = std::min<long long>(x0, p.x), x1 = std::max<long long>(x1, p.x),
+                                     y0 = std::min<long long>(y0, p.y), y1 = std::max<long long>(y1, p.y);
+    const long long area = (x1 - x0 + 1) * (y1 - y0 + 1);
+    if (area > 4 * static_cast<long long>(quorl.size() + listed) + 4096) return t;
+    t.left = x0, t.bottom = y0, t.width = x1 - x0 + 1, t.height = y1 - y0 + 1;
+    t.inBox.resize(static_cast<size_t>(area));
+    return t;
+}
+
+void summarize(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list, Comparison& c) {
+    Tally counts = tallyFor(quorl, list.size());
+    for (const QuorlPlot& p : quorl) ++counts.at(p.x, p.y).ours;
+    for (const Pixel& p : list) ++counts.at(p.x, p.y).theirs;
+    // The first few in the list's order, then the program's.
+    for (const Pixel& p : list) {
+        Counts& n = counts.at(p.x, p.y);
+        if (n.counted || (n.ours && n.theirs <= n.ours)) continue;
+        n.counted = true;
+        std::vector<Pixel>& few = n.ours ? c.repeated : c.onlyLearner;
+        if (few.size() < FIRST_FEW) few.push_back(p);
+        ++(n.ours ? c.repeatedCount : c.onlyLearnerCount);
+    }
+    for (const QuorlPlot& p : quorl) {
+        Counts& n = counts.at(p.x, p.y);
+        if (n.counted || n.theirs) continue;
+        n.counted = true;
+        if (c.onlyQuorl.size() < FIRST_FEW) c.onlyQuorl.push_back(Pixel{p.x, p.y});
+        ++c.onlyQuorlCount;
+    }
 }
 
 // ---- The usual mistakes, each tried as a change of the learner's list that
@@ -132,17 +168,15 @@ std::vector<Pixel> changed(const std::vector<Item>& list, Change change) {
     return out;
 }
 
-std::vector<Pixel> without(const std::vector<QuorlPlot>& quorl, size_t skipped) {
-    std::vector<Pixel> out;
-    for (size_t i = 0; i < quorl.size(); ++i)
-        if (i != skipped) out.push_back(Pixel{quorl[i].x, quorl[i].y});
-    return out;
-}
-
-bool sameList(const std::vector<Pixel>& a, const std::vector<Pixel>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](Pixel p, Pixel q) {
-               return p.x == q.x && p.y == q.y;
-           });
+// The list is the program's plots without the one skipped.
+bool sameWithout(const std::vector<Pixel>& list, const std::vector<QuorlPlot>& quorl, size_t skipped) {
+    if (list.size() + 1 != quorl.size()) return false;
+    for (size_t i = 0, k = 0; i < quorl.size(); ++i) {
+        if (i == skipped) continue;
+        if (list[k].x != quorl[i].x || list[k].y != quorl[i].y) return false;
+        ++k;
+    }
+    return true;
 }
 
 // A circle whose passes plot only some of their eight symmetric points:
@@ -215,20 +249,27 @@ int octantOf(long long dx, long long dy) {
 // looked for, whole and in order, in the list.
 std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes,
                           const std::vector<Pixel>& list, const GivenLine& given) {
-    std::unordered_multimap<Key, size_t> at;
-    for (size_t i = 0; i < list.size(); ++i) at.emplace(keyOf(list[i]), i);
+    for (const QuorlPlot& p : quorl)
+        if (p.tool != Tool::LINE && p.tool != Tool::POLYLINE) return "";
+    // Where in the list each line's first pixel stands: the only places its
+    // plots may begin.
+    std::unordered_set<Key> firsts;
+    for (size_t i = 0; i < quorl.size(); ++i)
+        if (i == 0 || quorl[i].shape != quorl[i - 1].shape) firsts.insert(keyOf(quorl[i]));
+    std::unordered_multimap<Key, size_t> starts;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (firsts.count(keyOf(list[i]))) starts.emplace(keyOf(list[i]), i);
     std::set<int> right, wrong;
     for (size_t i = 0; i < quorl.size();) {
         size_t end = i + 1;
         while (end < quorl.size() && quorl[end].shape == quorl[i].shape) ++end;
-        if (quorl[i].tool != Tool::LINE && quorl[i].tool != Tool::POLYLINE) return "";
         long long dx = quorl[end - 1].x - quorl[i].x, dy = quorl[end - 1].y - quorl[i].y;
         const QuorlShape& shape = shapes[static_cast<size_t>(quorl[i].shape)];
         if (shape.segment) dx = shape.toX - shape.fromX, dy = shape.toY - shape.fromY;
         else if (given && shape.recordLine > 0) given(shape.recordLine, shape.recordColumn, dx, dy);
         const int octant = octantOf(dx, dy);
         bool found = false;
-        const auto range = at.equal_range(keyOf(quorl[i]));
+        const auto range = starts.equal_range(keyOf(quorl[i]));
         for (auto it = range.first; it != range.second && !found; ++it) {
             const size_t from = it->second;
             found = from + (end - i) <= list.size();
@@ -289,10 +330,10 @@ void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>
                            : "At plot " + std::to_string(c.plot) + " the decision value is 0, a tie: the program "
                              "steps diagonally then, and your pixel is the straight step's.");
     }
-    if (!quorl.empty() && sameList(list, without(quorl, quorl.size() - 1)))
+    if (!quorl.empty() && sameWithout(list, quorl, quorl.size() - 1))
         said.push_back("Your list lacks the last pixel, " + pixelText(quorl.back()) +
                        ": the program plots the far end too.");
-    if (!quorl.empty() && sameList(list, without(quorl, 0)))
+    if (!quorl.empty() && sameWithout(list, quorl, 0))
         said.push_back("Your list lacks the first pixel, " + pixelText(quorl.front()) +
                        ": the program plots the pixel it starts from too.");
     if (const std::string octants = oneOctantOnly(quorl, shapes, list, given); !octants.empty()) said.push_back(octants);

@@ -1,5 +1,6 @@
 #include "render/compare_lists.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -48,15 +49,26 @@ int collect(std::FILE* file, const std::string& name, const Options& o, PlotColl
     return status;
 }
 
-// The words of plot k (from 1) alone, from the replay made again.
+// The words of plot k (from 1) alone, from the replay made again: the
+// plots before it are tracked, not worded, and the replay stops there (the
+// overlay's canvas was kept from the first).
+long long plotsSeen = 0, plotWanted = 0;
+bool isWantedPlot() { return plotsSeen + 1 == plotWanted; }
+
 std::string wordsOfPlot(std::FILE* file, const std::string& name, const Options& o, long long k) {
     std::rewind(file);
-    setReasonListener(hear);
-    long long seen = 0;
+    setReasonListener(hear, isWantedPlot);
+    setReasonTracking(true);
+    plotsSeen = 0, plotWanted = k;
     std::string words;
     replay(file, name, o, [&](int, int, Color) {
-        if (++seen == k) words = wordsWithPlace();
+        if (++plotsSeen != k) return;
+        words = wordsWithPlace();
+        memoryFrameBuffer.frozen = true;    // whatever the tool still does draws nothing
+        programState.quitRequested = true;  // and the replay reads no further
     }, nullptr);
+    memoryFrameBuffer.frozen = false;
+    setReasonTracking(false);
     setReasonListener(nullptr);
     return words;
 }
@@ -162,6 +174,10 @@ int compareLists(const Options& o) {
     if (file) file = rereadable(file, MAX_INPUT_BYTES, error);
     if (!file) return failWith(name + ": " + error);
     PlotCollector collector;
+    // As many plots as the longest list, most likely: no copying as they come.
+    size_t longest = 0;
+    for (const List& list : lists) longest = std::max(longest, list.pixels.size());
+    collector.plots.reserve(longest);
     if (const int status = collect(file, name, o, collector)) {
         closeInput(file);
         return status;
@@ -169,7 +185,8 @@ int compareLists(const Options& o) {
     const Grid grid{programState.gridCols, programState.gridRows};
     // The overlay's canvas, before any replay again.
     const MemoryFrameBuffer canvas = o.haveOutput ? memoryFrameBuffer : MemoryFrameBuffer{};
-    const WordsAt wordsAt = [&](long long k) { return wordsOfPlot(file, name, o, k); };
+    // Verdicts alone need no reasons.
+    const WordsAt wordsAt = o.brief ? WordsAt() : [&](long long k) { return wordsOfPlot(file, name, o, k); };
     for (const List& list : lists) {
         const Comparison c = compare(collector, list.pixels, grid, givenLines(file), wordsAt);
         std::string said = verdictLine(list.name, c) + "\n";
