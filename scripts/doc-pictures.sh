@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the picture of every example into doc/examples/ with quorl-render,
-# the animation of house.desc being drawn that opens the README, and the
-# web page's icon.
+# the animation of house.desc being drawn that opens the README, the
+# README's comparison of a learner's line, and the web page's icon.
 #   scripts/doc-pictures.sh          write them
 #   scripts/doc-pictures.sh --check  fail when one is missing or out of date
 set -euo pipefail
@@ -26,6 +26,14 @@ if [ "${1:-}" = --check ]; then
   cmp -s "$tmp/house.gif" doc/examples/house.gif || { echo "doc/examples/house.gif is not the animation of examples/house.desc (run scripts/doc-pictures.sh)" >&2; stale=1; }
 else
   cp "$tmp/house.gif" doc/examples/house.gif
+fi
+# A learner's line over the program's, as a teacher gets it (status 1: it differs).
+"$render" --compare doc/compare/line.desc doc/compare/class/ben.txt --size=160x96 --pixel-size=8 -o "$tmp/ben.png" >/dev/null ||
+  [ $? -eq 1 ]
+if [ "${1:-}" = --check ]; then
+  cmp -s "$tmp/ben.png" doc/compare/ben.png || { echo "doc/compare/ben.png is not the comparison of doc/compare/class/ben.txt (run scripts/doc-pictures.sh)" >&2; stale=1; }
+else
+  cp "$tmp/ben.png" doc/compare/ben.png
 fi
 "$render" data/quorl-icon.desc --size=64x64 -o "$tmp/favicon.png"
 if [ "${1:-}" = --check ]; then

@@ -78,7 +78,10 @@ export function tableText(table) {
 function cellElement(cell) {
   const td = document.createElement('td');
   if (!Array.isArray(cell)) td.textContent = cell;
-  else cell.forEach((item, i) => td.append(...(i ? [' '] : []), Object.assign(document.createElement('span'), { textContent: item })));
+  else {
+    td.className = 'list';
+    cell.forEach((item, i) => td.append(...(i ? [' '] : []), Object.assign(document.createElement('span'), { textContent: item })));
+  }
   return td;
 }
 
@@ -146,9 +149,10 @@ export function createDecisionTable({ copied }) {
     built.marked = row;
     if (!row) return;
     row.setAttribute('aria-current', 'true');
-    const box = element.parentElement;
-    if (row.offsetTop < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
-      box.scrollTop = Math.max(0, row.offsetTop - box.clientHeight / 2);
+    // In view below the header, which stays over the rows scrolled under it.
+    const box = element.parentElement, head = element.tHead.offsetHeight;
+    if (row.offsetTop - head < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
+      box.scrollTop = Math.max(0, row.offsetTop - head - (box.clientHeight - head) / 2);
   }
 
   $('copy-table').addEventListener('click', async () => {

@@ -4,7 +4,7 @@ import path from 'node:path';
 import fs from 'node:fs';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../learning/exercises.js';
-import { openPage, scratch, settled, startBrowser } from './harness.mjs';
+import { openPage, root, scratch, settled, startBrowser } from './harness.mjs';
 
 // A printed page, as its first page's picture.
 async function printedPicture(page, name) {
@@ -108,6 +108,23 @@ try {
   await tap(fx, fy);
   await tap(fx + 1, fy);
   await page.screenshot({ path: path.join(folder, 'web-phone-exercise.png') });
+  await page.close();
+
+  // "Check my pixels": a learner's line that breaks the tie the other way,
+  // their pixels over the program's, the timeline at the first difference.
+  page = await openPage(session, `#p=8&d=${encodeURIComponent('COLOR 4\nL 2 1 14 7')}`);
+  await page.setViewport({ width: 1366, height: 900 });
+  await page.select('::-p-aria([name="Zoom"][role="combobox"])', '4');
+  await page.click('::-p-aria([name="Grid lines"][role="checkbox"])');
+  await page.click('::-p-aria(Check my pixels)');
+  await page.$eval('::-p-aria([name="Your pixels"][role="textbox"])', (box, text) => { box.value = text; },
+                   fs.readFileSync(path.join(root, 'doc/compare/mine.txt'), 'utf8'));
+  await page.click('::-p-aria(Compare)');
+  await settled(page);
+  await page.mouse.move(0, 0);
+  const bottom = await page.$eval('#comparison', (region) => region.getBoundingClientRect().bottom + scrollY);
+  await page.screenshot({ path: path.join(folder, 'web-check.png'), clip: { x: 0, y: 0, width: 1366, height: bottom + 8 },
+                          captureBeyondViewport: true });
   await page.close();
 
   // A teacher's handout and worksheet of a line, printed.

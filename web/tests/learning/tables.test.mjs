@@ -64,3 +64,28 @@ test('the distance from the ideal line is right to two decimals, at every plot',
   }
   await page.close();
 });
+
+test('the marked row is in view under the header, wherever the table was scrolled', async () => {
+  const CASES = [
+    // a line, then the plots shown in turn
+    ['L 0 0 79 20', [40, 2, 80]],
+    ['L 2 1 14 7', [13, 2]],  // a table a few pixels taller than its box
+  ];
+  for (const [line, plots] of CASES) {
+    const page = await openPage(session, link(line));
+    for (const k of plots) {
+      await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider, k) => {
+        slider.value = String(k);
+        slider.dispatchEvent(new Event('input'));
+      }, k);
+      await settled(page);
+      const where = await page.$eval('::-p-aria(Decision table) >>> tr[aria-current]', (tr) => {
+        const box = tr.closest('.table-box').getBoundingClientRect(), head = tr.closest('table').tHead.getBoundingClientRect();
+        const row = tr.getBoundingClientRect();
+        return { k: tr.cells[0].textContent, under: row.top >= head.bottom - 1, above: row.bottom <= box.bottom + 1 };
+      });
+      assert.deepEqual(where, { k: String(k - 2), under: true, above: true }, `${line}, plot ${k}`);
+    }
+    await page.close();
+  }
+});
