@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
 #include "state/program_state.h"
 
 MemoryFrameBuffer memoryFrameBuffer;
@@ -28,8 +29,9 @@ static Rgb8 stored(Color color) {
     return lastStored;
 }
 
-void setPixel(int x, int y, Color color) {
+void setPixel(int x, int y, Color color, int line, const char* file) {
     if (fb.frozen) return;
+    plotPlace = SourcePlace{file, line};
     // A point of even size centred on a pixel corner covers the square of
     // pointSize screen pixels around that corner: the grid pixel's block.
     const long long left = samplePoint(x) - fb.pointSize / 2;

@@ -9,8 +9,10 @@
 // headless rendering). Everything outside them is free of OpenGL calls.
 
 // Plots one grid pixel, flushes it to the screen and, when the delay is on,
-// waits before returning.
-void setPixel(int x, int y, Color color);
+// waits before returning. line and file: where in the tools' source the plot
+// was asked for, the caller's place unless a helper hands its own caller's
+// on, so that the trace can point a debugger at it.
+void setPixel(int x, int y, Color color, int line = __builtin_LINE(), const char* file = __builtin_FILE());
 
 // The colour at the grid pixel's sample point; white outside the window.
 Color getPixel(int x, int y);

@@ -63,7 +63,7 @@ void flush() {
 
 }  // namespace
 
-void setPixel(int x, int y, Color color) {
+void setPixel(int x, int y, Color color, int, const char*) {
     // A block wholly outside the window cannot be seen; skipping it also keeps
     // far coordinates from wrapping around in the 32-bit vertex.
     if (!gridPixelVisible(x, y)) return;

@@ -10,6 +10,10 @@ void setReasonListener(ReasonListener listener, ReasonFilter filter) {
     reasonFilter = filter;
 }
 
+SourcePlace plotPlace;
+
+std::string placeWord() { return std::string(" src=") + plotPlace.file + ":" + std::to_string(plotPlace.line); }
+
 void setReasonContext(const std::string& words) { context = words; }
 
 void explainNextPlot(const char* tool, const std::string& words) {

@@ -34,6 +34,15 @@ void setReasonContext(const std::string& words);
 // Hands the listener "tool=TOOL WORDS", or the context and WORDS.
 void explainNextPlot(const char* tool, const std::string& words);
 
+// Where in the tools' source the last plot on the in-memory canvas was asked
+// for: " src=FILE:LINE", FILE from the source tree's top.
+struct SourcePlace {
+    const char* file = "";
+    int line = 0;
+};
+extern SourcePlace plotPlace;
+std::string placeWord();
+
 // Small helpers for the words: " key=value".
 std::string reasonWord(const char* key, long long value);
 std::string reasonWord(const char* key, const std::string& value);

@@ -93,8 +93,8 @@ void keepReason(const std::string& words) { reason = words; }
 void traceExplainedPlot(int x, int y, Color color) {
     const Rgb8 level = quantize(color);
     const RecordPosition record = playingRecord();
-    std::printf("%d %d %d %d %d line=%lld col=%lld %s\n", x, y, level.r, level.g, level.b, record.line, record.column,
-                reason.c_str());
+    std::printf("%d %d %d %d %d line=%lld col=%lld %s%s\n", x, y, level.r, level.g, level.b, record.line, record.column,
+                reason.c_str(), placeWord().c_str());
 }
 
 std::string outputName(const OutputFile& out) {

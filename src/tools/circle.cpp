@@ -47,8 +47,10 @@ Span offsetsReaching(long long centre, long long count) {
     return {0, std::max(-lo, hi)};
 }
 
-// d is the pass's decision value, before its update.
-void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color) {
+// d is the pass's decision value, before its update. The trace names the
+// line that called.
+void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color,
+                 int line = __builtin_LINE()) {
     for (int i = 0; i < 8; ++i) {
         const long long px = cx + circlePointX(i, x, y), py = cy + circlePointY(i, x, y);
         if (!gridPixelVisible(px, py)) continue;
@@ -57,27 +59,31 @@ void plotOctants(long long cx, long long cy, long long x, long long y, long long
             explainNextPlot("circle", reasonWord("x", x) + reasonWord("y", y) + reasonWord("d", d) +
                                           reasonWord("p", (d - 1) / 2) + reasonWord("point", i + 1) +
                                           reasonWord("moves_y", d < 0 ? "no" : "yes"));
-        setPixel(static_cast<int>(px), static_cast<int>(py), color);
+        setPixel(static_cast<int>(px), static_cast<int>(py), color, line);
     }
 }
 
 }  // namespace
 
 void drawCircle(int cx, int cy, long long r) {
+    // Window: a pass x plots columns cx ± x and rows cy ± x, so it can only
+    // show a pixel when one of them is visible: the passes are walked in the
+    // spans where one is.
     const long long cols = visibleCols(), rows = visibleRows();
     if (cols == 0 || rows == 0) return;
-    // A pass x plots columns cx ± x and rows cy ± x; it can only show a pixel
-    // when one of them is visible.
     std::vector<Span> passes = {offsetsReaching(cx, cols), offsetsReaching(cy, rows)};
     std::sort(passes.begin(), passes.end(), [](Span a, Span b) { return a.first < b.first; });
 
     const Color color = programState.currentColor;
     long long next = 0;  // passes before this one are done
     for (const Span& span : passes) {
+        // Window: the span's first pass, y and d there from their closed forms
+        // (at the circle's first pass x = 0, y = r and d = 3 − 2r).
         long long x = std::max(span.first, next);
         if (x > span.last) continue;
         long long y = walkYAt(x, r);
         long long d = decisionAt(x, y, r);
+
         for (; x <= span.last && x <= y; ++x) {
             plotOctants(cx, cy, x, y, d, color);
             if (d < 0) {

@@ -42,9 +42,10 @@ void explainRun(const char* side, int seedX, int seedY, size_t waiting) {
 void floodFill(int x, int y) {
     floodFillStackPeak = 0;
     const ProgramState& s = programState;
-    // Outside the grid every position reads back white, so a run started
-    // there would never end: such a seed fills nothing.
+    // Window: outside the grid every position reads back white, so a run
+    // started there would never end: such a seed fills nothing.
     if (x < 0 || y < 0 || x >= s.gridCols || y >= s.gridRows) return;
+
     const Color fill = s.currentColor;
     const Color seed = getPixel(x, y);
     if (seed == fill) return;
@@ -55,8 +56,9 @@ void floodFill(int x, int y) {
         floodFillStackPeak = std::max(floodFillStackPeak, stack.size());
         const auto [px, py] = stack.back();
         stack.pop_back();
-        // The grid shrinks under a running fill when the window is made smaller.
+        // Window: the grid shrinks under a running fill when the window is made smaller.
         if (px >= s.gridCols || py >= s.gridRows) continue;
+
         if (!pixelHasColor(px, py, seed)) continue;  // filled meanwhile
         if (reasonsWanted()) explainSeed(px, py, seed, stack.size(), lastPushed);
         setPixel(px, py, fill);

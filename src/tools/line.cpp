@@ -46,6 +46,8 @@ long long firstStepWithDiagonals(long long k, long long lo, long long hi, long l
 // Walks from (x0, y0): along x when xMajor (y moving by sy on diagonal
 // steps), otherwise along y by sy (x moving right on diagonal steps).
 void walkLine(long long x0, long long y0, long long major, long long minor, int sy, bool xMajor) {
+    // Window: only the steps whose pixel lies in the window are walked, from
+    // step first to step last.
     const long long cols = visibleCols(), rows = visibleRows();
     const StepRange alongMajor = xMajor ? stepsInside(x0, 1, cols) : stepsInside(y0, sy, rows);
     const StepRange alongMinor = xMajor ? stepsInside(y0, sy, rows) : stepsInside(x0, 1, cols);
@@ -58,32 +60,36 @@ void walkLine(long long x0, long long y0, long long major, long long minor, int 
 
     const long long incStraight = 2 * minor;
     const long long incDiagonal = 2 * minor - 2 * major;
+    // Window: k, the diagonal steps before step first, and d there, from
+    // their closed forms (at the line's start k = 0 and d = 2·minor − major).
     long long k = diagonalStepsBefore(first, major, minor);
     long long d = static_cast<long long>(static_cast<__int128>(2) * minor * (first + 1) -
                                          static_cast<__int128>(major) * (2 * k + 1));
+
     const Color color = programState.currentColor;
     // step is the one that led here (none for the walk's first pixel), tested
-    // the decision value that chose it.
-    auto plot = [&](long long i, const char* step, long long tested) {
+    // the decision value that chose it; the trace names the line that called.
+    auto plot = [&](long long i, const char* step, long long tested, int line = __builtin_LINE()) {
         const long long x = xMajor ? x0 + i : x0 + k;
         const long long y = xMajor ? y0 + sy * k : y0 + sy * i;
         if (reasonsWanted())
             explainNextPlot("line", reasonWord("major", xMajor ? "x" : "y") +
                                         (step ? reasonWord("d", tested) + reasonWord("step", step) : "") +
                                         reasonWord("inc_straight", incStraight) +
-                                        reasonWord("inc_diagonal", incDiagonal));
-        setPixel(static_cast<int>(x), static_cast<int>(y), color);
+                                        reasonWord("inc_diagonal", incDiagonal) + reasonWord("i", i));
+        setPixel(static_cast<int>(x), static_cast<int>(y), color, line);
     };
     plot(first, nullptr, 0);
     for (long long i = first + 1; i <= last; ++i) {
         const long long tested = d;
         if (d < 0) {  // the midpoint lies beyond the line: stay on the row
             d += incStraight;
+            plot(i, "straight", tested);
         } else {  // a tie (d = 0) steps diagonally too
             ++k;
             d += incDiagonal;
+            plot(i, "diagonal", tested);
         }
-        plot(i, tested < 0 ? "straight" : "diagonal", tested);
     }
 }
 

@@ -192,7 +192,7 @@ void countPlot(int x, int y, Color) {
         std::string place;
         if (programState.replayingDescriptor)
             place = "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " ";
-        rerun.words.push_back(place + rerun.heard);
+        rerun.words.push_back(place + rerun.heard + placeWord());
     }
     // The first plot heard explains itself next.
     if (rerun.seen == rerun.listenFrom - 1 && rerun.listenFrom <= rerun.target) setReasonListener(hearReason);

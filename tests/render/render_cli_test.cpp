@@ -303,7 +303,7 @@ TEST_F(RenderTest, TheExplainedTraceParsesAndKeepsThePlainTracesPlots) {
     EXPECT_FALSE(std::getline(b, line));
     EXPECT_GT(count, 100u);
     EXPECT_EQ(tools, (std::set<std::string>{"airbrush", "circle", "fill", "line", "point", "polyline", "rectangle"}));
-    EXPECT_NE(explained.out.find("13 10 255 0 0 line=3 col=3 tool=circle x=0 y=3 d=-3 p=-2 point=1 moves_y=no\n"),
+    EXPECT_NE(explained.out.find("13 10 255 0 0 line=3 col=3 tool=circle x=0 y=3 d=-3 p=-2 point=1 moves_y=no src=src/tools/circle.cpp:"),
               std::string::npos);
 }
 

@@ -38,24 +38,25 @@ protected:
 
 TEST_F(ReasonTest, ALineSaysItsDecisionValueAndStep) {
     // (0,0)–(4,2): major 4, minor 2; d starts at 2·2 − 4 = 0, a tie, which
-    // steps diagonally; then −4 (straight), 0 (diagonal), −4 (straight).
+    // steps diagonally; then −4 (straight), 0 (diagonal), −4 (straight). i
+    // counts the walk's steps.
     drawLine(0, 0, 4, 2);
     const std::string inc = " inc_straight=4 inc_diagonal=-4";
     EXPECT_EQ(explained(), (std::vector<std::string>{
-                               "0,0: tool=line major=x" + inc,
-                               "1,1: tool=line major=x d=0 step=diagonal" + inc,
-                               "2,1: tool=line major=x d=-4 step=straight" + inc,
-                               "3,2: tool=line major=x d=0 step=diagonal" + inc,
-                               "4,2: tool=line major=x d=-4 step=straight" + inc,
+                               "0,0: tool=line major=x" + inc + " i=0",
+                               "1,1: tool=line major=x d=0 step=diagonal" + inc + " i=1",
+                               "2,1: tool=line major=x d=-4 step=straight" + inc + " i=2",
+                               "3,2: tool=line major=x d=0 step=diagonal" + inc + " i=3",
+                               "4,2: tool=line major=x d=-4 step=straight" + inc + " i=4",
                            }));
     plots.clear(), heard.clear();
     drawLine(0, 0, 2, 4);  // y-major: the same decisions along y
     EXPECT_EQ(explained(), (std::vector<std::string>{
-                               "0,0: tool=line major=y" + inc,
-                               "1,1: tool=line major=y d=0 step=diagonal" + inc,
-                               "1,2: tool=line major=y d=-4 step=straight" + inc,
-                               "2,3: tool=line major=y d=0 step=diagonal" + inc,
-                               "2,4: tool=line major=y d=-4 step=straight" + inc,
+                               "0,0: tool=line major=y" + inc + " i=0",
+                               "1,1: tool=line major=y d=0 step=diagonal" + inc + " i=1",
+                               "1,2: tool=line major=y d=-4 step=straight" + inc + " i=2",
+                               "2,3: tool=line major=y d=0 step=diagonal" + inc + " i=3",
+                               "2,4: tool=line major=y d=-4 step=straight" + inc + " i=4",
                            }));
 }
 
@@ -74,14 +75,14 @@ TEST_F(ReasonTest, ARectangleSaysItsRowAndTheRowsLineStep) {
     fillRectangle(1, 1, 2, 2);
     const std::string inc = " major=x inc_straight=0 inc_diagonal=-2";
     EXPECT_EQ(explained(), (std::vector<std::string>{
-                               "1,1: tool=rectangle row=1" + inc,
-                               "2,1: tool=rectangle row=1 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
-                               "1,2: tool=rectangle row=2" + inc,
-                               "2,2: tool=rectangle row=2 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
+                               "1,1: tool=rectangle row=1" + inc + " i=0",
+                               "2,1: tool=rectangle row=1 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2 i=1",
+                               "1,2: tool=rectangle row=2" + inc + " i=0",
+                               "2,2: tool=rectangle row=2 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2 i=1",
                            }));
     plots.clear(), heard.clear();
     drawLine(0, 0, 1, 0);  // a line after the rectangle is a line again
-    EXPECT_EQ(heard[0], "tool=line major=x inc_straight=0 inc_diagonal=-2");
+    EXPECT_EQ(heard[0], "tool=line major=x inc_straight=0 inc_diagonal=-2 i=0");
 }
 
 TEST_F(ReasonTest, AFillSaysItsSeedsRunsAndPushes) {
@@ -134,10 +135,10 @@ TEST_F(ReasonTest, APointIsItsClickAndPolylineSegmentsNameTheirCorners) {
     handleClick(1, 1);
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "tool=point click=5,6",
-                         "tool=polyline from=0,0 to=1,0 major=x inc_straight=0 inc_diagonal=-2",
-                         "tool=polyline from=0,0 to=1,0 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2",
-                         "tool=polyline from=1,0 to=1,1 major=y inc_straight=0 inc_diagonal=-2",
-                         "tool=polyline from=1,0 to=1,1 major=y d=-1 step=straight inc_straight=0 inc_diagonal=-2"}));
+                         "tool=polyline from=0,0 to=1,0 major=x inc_straight=0 inc_diagonal=-2 i=0",
+                         "tool=polyline from=0,0 to=1,0 major=x d=-1 step=straight inc_straight=0 inc_diagonal=-2 i=1",
+                         "tool=polyline from=1,0 to=1,1 major=y inc_straight=0 inc_diagonal=-2 i=0",
+                         "tool=polyline from=1,0 to=1,1 major=y d=-1 step=straight inc_straight=0 inc_diagonal=-2 i=1"}));
 }
 
 TEST_F(ReasonTest, NobodyListeningMeansNoWords) {

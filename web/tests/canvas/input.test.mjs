@@ -220,7 +220,7 @@ describe('seeing the pixels', () => {
     await page.click('::-p-aria([name="Grid lines"][role="checkbox"])');
     await page.select('::-p-aria([name="Zoom"][role="combobox"])', '8');
     await settled(page);
-    assert.equal(await page.$eval('#ideal', (svg) => svg.hidden), false);
+    assert.equal(await page.$eval('#ideal', (svg) => svg.hasAttribute('hidden')), false);
     assert.equal(await page.$eval('#grid', (grid) => grid.hidden), false);
     assert.equal(await canvasPixels(page), before);
     await page.close();
