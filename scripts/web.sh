@@ -35,5 +35,25 @@ node -e '
   fs.writeFileSync(process.argv[2], "// Made by scripts/web.sh from examples/.\nexport default " +
                    JSON.stringify(examples, null, 1) + ";\n");
 ' examples build-web/panels/example-texts.js
+# The tools' own source, for the Code panel: taken from src/ at every build,
+# then read back to be sure the page holds exactly what src/ holds.
+node -e '
+  const fs = require("fs"), path = require("path");
+  const folder = process.argv[1], sources = {};
+  for (const name of fs.readdirSync(folder).filter((n) => n.endsWith(".cpp")).sort())
+    sources[`src/tools/${name}`] = fs.readFileSync(path.join(folder, name), "utf8");
+  fs.writeFileSync(process.argv[2], "// Made by scripts/web.sh from src/tools/.\nexport default " +
+                   JSON.stringify(sources, null, 1) + ";\n");
+' src/tools build-web/learning/tool-sources.js
+node --input-type=module -e '
+  import fs from "node:fs";
+  const { default: sources } = await import(process.argv[1]);
+  const files = fs.readdirSync("src/tools").filter((n) => n.endsWith(".cpp"));
+  const differ = files.filter((n) => sources[`src/tools/${n}`] !== fs.readFileSync(`src/tools/${n}`, "utf8"));
+  if (differ.length || Object.keys(sources).length !== files.length) {
+    console.error(`web.sh: the page'"'"'s source differs from src/tools/: ${differ.join(" ") || "other files"}`);
+    process.exit(1);
+  }
+' "$PWD/build-web/learning/tool-sources.js"
 echo "web.sh: build-web/index.html ($(du -sk build-web | cut -f1) KB)"
 if $serve; then exec node web/tools/serve.mjs build-web "$port"; fi

@@ -1,7 +1,7 @@
 // The page: creates its modules and connects them, nothing more.
 //   program/   the program in its worker, the timeline of its plots, the work model
 //   canvas/    the canvas's layout, input and the layers over it
-//   learning/  Predict, tasks, decision tables, exercises
+//   learning/  Predict, tasks, decision tables, exercises, the program's code
 //   panels/    the controls, the editor, the Reason panel, files
 //   keeping/   storage, history, links
 //   teacher/   the builder, the embed, printing
@@ -17,6 +17,7 @@ import { createLayout } from './canvas/layout.js';
 import { fitsInThisBrowser } from './canvas/sizes.js';
 import { createViewAids } from './canvas/view-aids.js';
 import { createPixelCheck } from './learning/check-pixels.js';
+import { createCodePanel } from './learning/code-panel.js';
 import { createExercises } from './learning/exercise-flow.js';
 import { createLearning } from './learning/learn.js';
 import { createRevealQuestion } from './learning/reveal.js';
@@ -53,6 +54,7 @@ const editor = createEditor({ pending: idle, changed: () => work.replayEditor(),
 function showPlot(t) {
   printView.update(t.pixelSize);
   reasonPanel.show(t, work.replayed, learning.entries(t.position));
+  codePanel.show(t);
   learning.shown(t);
   embedding.scored(learning.predict.tally());
 }
@@ -86,8 +88,10 @@ const viewAids = createViewAids({ layout, aim: () => learning.aim(), zoomed: () 
   learning.predict.redraw();
 } });
 const printView = createPrintView({ layout, worksheetChanged: (on) => learning.worksheet(on) });
+const codePanel = createCodePanel();
 const learning = createLearning({
   timeline, viewAids, layout, printView, say, request: program.request, reshow: () => showPlot(timeline),
+  codeLine: (words) => codePanel.lineOf(words),
   // A grid pixel to point at: a finger's size on a touch screen, a mouse's in a course page's frame.
   zoomForAnswers: () => (touchScreen() ? 24 : embedding.shown ? 16 : 0),
   answered: (answer) => {

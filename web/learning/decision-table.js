@@ -13,10 +13,12 @@ const blank = (table) => ({ ...table, rows: table.rows.map((row) => ({ ...row, c
 const yours = (m) => (m ? `${at([m.x, m.y])}${m.value === null ? '' : ` ${num(m.value)}`}` : '');
 
 // Header and rows of a shape's table, as text cells (a list of pixels is a
-// cell too). mine: a learner's pixels compared ({ at(k), plot }), a column
-// of their own, the row of the first difference marked.
-export function tableOf(shape, mine = null) {
-  const table = tableOfShape(shape);
+// cell too). codeLine(words): the line of the program's code a decision
+// took, the Code panel's numbers. mine: a learner's pixels compared
+// ({ at(k), plot }), a column of their own, the row of the first
+// difference marked.
+export function tableOf(shape, codeLine, mine = null) {
+  const table = tableOfShape(shape, (words) => String(codeLine(words) ?? ''));
   if (!mine) return table;
   return {
     ...table,
@@ -28,21 +30,21 @@ export function tableOf(shape, mine = null) {
   };
 }
 
-function tableOfShape(shape) {
+function tableOfShape(shape, codeLine) {
   if (shape.kind === 'line') {
     return {
       before: `First pixel ${at(shape.from)}`,
-      header: ['k', 'd tested', 'step', 'pixel chosen'],
-      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), num(s.d), s.step, at(s.pixel)] })),
+      header: ['k', 'd tested', 'step', 'pixel chosen', 'code line'],
+      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), num(s.d), s.step, at(s.pixel), codeLine(s.words)] })),
     };
   }
   return {
     before: `Centre ${at(shape.centre)}, radius ${shape.r}: d = 2p + 1 throughout`,
-    header: ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'],
+    header: ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'code line', 'the pass\'s eight pixels'],
     rows: shape.passes.map((p) => ({
       plots: p.plots,
       cells: [String(p.k), at([p.x, p.y]), num(p.d), num(p.p), p.moves ? 'yes' : 'no',
-              p.chooses ? at(p.chooses) : 'none: x passes y', p.pixels.map(at)],
+              p.chooses ? at(p.chooses) : 'none: x passes y', codeLine(p.words), p.pixels.map(at)],
     })),
   };
 }
@@ -99,7 +101,7 @@ function rowsUpTo(table, upTo) {
   return low;
 }
 
-export function createDecisionTable({ copied }) {
+export function createDecisionTable({ copied, codeLine = () => null }) {
   const section = $('decisions');
   const before = $('decisions-before');
   const element = $('decision-table'), printed = $('decision-text');
@@ -109,7 +111,7 @@ export function createDecisionTable({ copied }) {
   let built = null;  // { shape, worksheet, table, rows: [tr], rowOf: Map(plot -> row), showing, marked }
 
   function build(shape, worksheet, mine) {
-    const table = worksheet ? blank(tableOf(shape)) : tableOf(shape, mine);
+    const table = worksheet ? blank(tableOf(shape, codeLine)) : tableOf(shape, codeLine, mine);
     before.textContent = table.before;
     const head = document.createElement('tr');
     for (const title of table.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));

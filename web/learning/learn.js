@@ -29,9 +29,10 @@ function sheetOf(shape, rows) {
 }
 
 // mine(): a learner's pixels compared with the last action, or null.
+// codeLine(words): the line of the program's code a plot's decision took.
 export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
-                                 zoomForAnswers, mine = () => null }) {
-  const table = createDecisionTable({ copied: say });
+                                 zoomForAnswers, mine = () => null, codeLine }) {
+  const table = createDecisionTable({ copied: say, codeLine });
   const predict = createPredict({ timeline, request, layout, answered, finished,
                                   told: (answer) => timeline.told(answer) });
   const how = $('how-text'), taskBox = $('task'), pointsLayer = $('task-points');

@@ -23,7 +23,7 @@ function lineAround(rows, index) {
   const [x0, y0] = own[0].at, [x1, y1] = own[own.length - 1].at, w = own[0].words;
   const xMajor = w.major === 'x';
   const steps = own.slice(1).map((row, k) => ({
-    k, d: Number(row.words.d), step: row.words.step, pixel: row.at, plot: row.i + 1,
+    k, d: Number(row.words.d), step: row.words.step, pixel: row.at, plot: row.i + 1, words: row.words,
   }));
   // Along the minor axis, from the pixel's centre to the exact line through
   // the end pixels' centres.
@@ -53,7 +53,7 @@ function circleOf(rows) {
       const moves = row.words.moves_y === 'yes';
       const next = [x + 1, moves ? y - 1 : y];
       passes.set(x, {
-        k: x, x, y, d: Number(row.words.d), p: Number(row.words.p), moves,
+        k: x, x, y, d: Number(row.words.d), p: Number(row.words.p), moves, words: row.words,
         chooses: next[0] <= next[1] ? next : null,
         pixels: SYMMETRIC.map(([offset]) => offset(x, y).map((o, i) => centre[i] + o)), plots: [],
       });

@@ -87,6 +87,9 @@ export function createPrintView({ layout, worksheetChanged }) {
     document.body.classList.toggle('worksheet', worksheet.checked);
     worksheetChanged(worksheet.checked);
   });
+  // The tool's function prints too, its line numbers those of the table's code line.
+  const printCode = $('print-code');
+  printCode.addEventListener('change', () => document.body.classList.toggle('print-code', printCode.checked));
   $('print').addEventListener('click', () => print());
 
   return {

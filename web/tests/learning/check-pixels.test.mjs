@@ -43,7 +43,7 @@ test('a list that differs: the plot, both pixels and the program\'s decision the
   assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 5 of 11');
   assert.match(await page.$eval('::-p-aria(Reason)', (r) => r.innerText), /Decision value\s+2 before this step: above 0, so the diagonal step/);
   const row = await page.$eval('#decision-table tr.differs', (tr) => [...tr.cells].map((c) => c.textContent));
-  assert.deepEqual(row, ['3', '2', 'diagonal', '(4, 2)', '(4, 1)']);
+  assert.deepEqual([...row.slice(0, 4), row.at(-1)], ['3', '2', 'diagonal', '(4, 2)', '(4, 1)']);
   assert.equal(await canvasPixels(page), canvas);  // the learner's pixels are a layer
   assert.equal(await page.$eval('#mine-layer', (l) => l.hasAttribute('hidden')), false);
   // A share link carries the list, and opens the same comparison.

@@ -12,18 +12,18 @@ const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
 
 describe('the decision table', () => {
   const CASES = [
-    ['a shallow line', 'L 0 0 7 3', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
+    ['a shallow line', 'L 0 0 7 3', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen', 'code line'], [
       ['0', '−1', 'straight', '(1, 0)'], ['1', '5', 'diagonal', '(2, 1)'], ['2', '−3', 'straight', '(3, 1)'],
       ['3', '3', 'diagonal', '(4, 2)'], ['4', '−5', 'straight', '(5, 2)'], ['5', '1', 'diagonal', '(6, 3)'],
       ['6', '−7', 'straight', '(7, 3)']]],
-    ['a steep line', 'L 0 0 3 7', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen'], [
+    ['a steep line', 'L 0 0 3 7', 'First pixel (0, 0)', ['k', 'd tested', 'step', 'pixel chosen', 'code line'], [
       ['0', '−1', 'straight', '(0, 1)'], ['1', '5', 'diagonal', '(1, 2)'], ['2', '−3', 'straight', '(1, 3)'],
       ['3', '3', 'diagonal', '(2, 4)'], ['4', '−5', 'straight', '(2, 5)'], ['5', '1', 'diagonal', '(3, 6)'],
       ['6', '−7', 'straight', '(3, 7)']]],
     // Radius 10: p starts at 1 − r = −9, d at 3 − 2r = −17 = 2p + 1.
     ['a circle', 'C 20 20 10', 'Centre (20, 20), radius 10: d = 2p + 1 throughout',
-     ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'the pass\'s eight pixels'], [
-       ['0', '(0, 10)', '−17', '−9', 'no', '(1, 10)', '(30, 20) (30, 20) (10, 20) (10, 20) (20, 30) (20, 10) (20, 30) (20, 10)'],
+     ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'code line', 'the pass\'s eight pixels'], [
+       ['0', '(0, 10)', '−17', '−9', 'no', '(1, 10)'],
        ['1', '(1, 10)', '−11', '−6', 'no', '(2, 10)'], ['2', '(2, 10)', '−1', '−1', 'no', '(3, 10)'],
        ['3', '(3, 10)', '13', '6', 'yes', '(4, 9)'], ['4', '(4, 9)', '−5', '−3', 'no', '(5, 9)'],
        ['5', '(5, 9)', '17', '8', 'yes', '(6, 8)'], ['6', '(6, 8)', '11', '5', 'yes', '(7, 7)'],
@@ -38,7 +38,16 @@ describe('the decision table', () => {
       assert.deepEqual(shown[0], header);
       assert.equal(shown.length, rows.length + 1);
       rows.forEach((row, i) => assert.deepEqual(shown[i + 1].slice(0, row.length), row, `row ${i}`));
+      if (name === 'a circle')
+        assert.equal(shown[1].at(-1), '(30, 20) (30, 20) (10, 20) (10, 20) (20, 30) (20, 10) (20, 30) (20, 10)');
       assert.equal(await page.$eval('#decisions-before', (p) => p.textContent), first);
+      // The code line is the branch each decision took: one line for every
+      // straight step (or pass keeping y), another, later, for the others.
+      const branch = header.indexOf('code line'), taken = header.indexOf(name === 'a circle' ? 'y moves' : 'step');
+      const lines = new Map(shown.slice(1).map((cells) => [cells[taken], cells[branch]]));
+      assert.equal(new Set(shown.slice(1).map((cells) => `${cells[taken]} ${cells[branch]}`)).size, 2);
+      const [kept, moved] = name === 'a circle' ? ['no', 'yes'] : ['straight', 'diagonal'];
+      assert.ok(Number(lines.get(kept)) > 0 && Number(lines.get(kept)) < Number(lines.get(moved)), JSON.stringify([...lines]));
       // The row of the plot shown is marked: the last row.
       const current = await page.$$eval('::-p-aria(Decision table) >>> tr[aria-current]', (trs) => trs.map((tr) => tr.rowIndex));
       assert.deepEqual(current, [rows.length]);
