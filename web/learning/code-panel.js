@@ -26,14 +26,16 @@ const THROUGH = {
   polyline: (w) => `Polyline segment from (${w.from.replace(',', ', ')}) to (${w.to.replace(',', ', ')}): each segment is drawn with drawLine(), whose walk made this plot.`,
 };
 
-// The decision in a sentence: its test, and the branch it took.
-function decided(source, decision) {
+// The decision in a sentence: its test, and the branch it took. A test
+// below the plot (the circle's) is taken after it, for the next pass.
+function decided(source, decision, plotted) {
   if (!decision) return 'No decision chooses this plot.';
   const [line] = decision.test, test = source.lines[line].trim().replace(/\s*\{.*$/, '');
   if (/^while\b/.test(test)) return `Line ${line} chose it: ${test}, still true.`;
   if (!decision.branch.length) return `Line ${line} decides: ${test}.`;
-  if (decision.header === line) return `Line ${line} decided: ${test}, true, so its branch.`;
-  return `Line ${line} decided: ${test}, false, so the else branch (line ${decision.header}).`;
+  const [when, verb] = line > plotted ? ['After this plot, l', 'decides'] : ['L', 'decided'];
+  if (decision.header === line) return `${when}ine ${line} ${verb}: ${test}, true, so its branch.`;
+  return `${when}ine ${line} ${verb}: ${test}, false, so the else branch (line ${decision.header}).`;
 }
 
 export function createCodePanel() {
@@ -128,7 +130,7 @@ export function createCodePanel() {
       where.textContent = [
         THROUGH[words.tool] ? THROUGH[words.tool](words) : '',
         `Plot ${t.position}: ${fn.name}() in ${place.file}, line ${place.line}.`,
-        decided(source, decision),
+        decided(source, decision, place.line),
       ].filter(Boolean).join(' ');
     },
     // The line of code a decision table's row refers to: the branch its

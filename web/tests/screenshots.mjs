@@ -45,6 +45,8 @@ try {
     slider.dispatchEvent(new Event('input'));
   });
   await page.click('::-p-aria(Step forward)');
+  await settled(page);
+  await page.waitForFunction(() => document.querySelector('#code .plotted'));
   await page.mouse.move(0, 0);
   await page.screenshot({ path: path.join(folder, 'web-steps.png') });
   await page.close();
@@ -110,6 +112,34 @@ try {
   await page.screenshot({ path: path.join(folder, 'web-phone-exercise.png') });
   await page.close();
 
+  // A graded exercise inside a course page of another site, two plots answered.
+  const other = session.base.replace('127.0.0.1', 'localhost');
+  fs.writeFileSync(path.join(scratch, 'course.html'), '<!doctype html><meta charset="utf-8"><title>Lines, week 2</title>' +
+    '<body style="font: 16px sans-serif; margin: 1rem 2rem"><h1>Lines, week 2</h1>' +
+    '<p>Answer every plot of the line. Your result is recorded at its last plot.</p>' +
+    `<iframe id="exercise" src="${session.base}index.html#ex=${seed}&graded=1&embed=1" width="400" height="600" ` +
+    'style="border: 1px solid #999" title="quorl exercise"></iframe>');
+  page = await session.newPage();
+  await page.setViewport({ width: 760, height: 760, deviceScaleFactor: 1 });
+  await page.goto(`${other}scratch/course.html`);
+  await page.waitForFunction(() => document.getElementById('exercise'));
+  const frame = await (await page.$('#exercise')).contentFrame();
+  await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  const answer = async (x, y) => {
+    const inFrame = await frame.$eval('#canvas', (c, x, y) => {
+      const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+      return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+    }, x, y);
+    const at = await page.$eval('#exercise', (f) => { const r = f.getBoundingClientRect(); return { x: r.left + f.clientLeft, y: r.top + f.clientTop }; });
+    await page.mouse.click(at.x + inFrame.x, at.y + inFrame.y);
+    await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  };
+  await answer(fx, fy);
+  await answer(fx + 1, fy);
+  await page.mouse.move(0, 0);
+  await page.screenshot({ path: path.join(folder, 'web-embed-graded.png') });
+  await page.close();
+
   // "Check my pixels": a learner's line that breaks the tie the other way,
   // their pixels over the program's, the timeline at the first difference.
   page = await openPage(session, `#p=8&d=${encodeURIComponent('COLOR 4\nL 2 1 14 7')}`);
@@ -126,6 +156,26 @@ try {
   await page.screenshot({ path: path.join(folder, 'web-check.png'), clip: { x: 0, y: 0, width: 1366, height: bottom + 8 },
                           captureBeyondViewport: true });
   await page.close();
+
+  // The Code panel beside the Reason panel: a line at a diagonal step, a
+  // circle at a pass where d was negative.
+  for (const [name, descriptor, plot] of [['web-code-line.png', 'COLOR 4\nL 2 1 14 7', 4],
+                                          ['web-code-circle.png', 'COLOR 2\nC 20 20 10', 3]]) {
+    page = await openPage(session, `#p=8&d=${encodeURIComponent(descriptor)}`);
+    await page.setViewport({ width: 1366, height: 900 });
+    await page.click('::-p-aria(To start)');
+    for (let k = 0; k < plot; ++k) await page.click('::-p-aria(Step forward)');
+    await settled(page);
+    await page.mouse.move(0, 0);
+    const area = await page.evaluate(() => {
+      const boxes = ['reason', 'code'].map((id) => document.getElementById(id).getBoundingClientRect());
+      const top = Math.min(...boxes.map((b) => b.top)) + scrollY, left = Math.min(...boxes.map((b) => b.left));
+      const right = Math.max(...boxes.map((b) => b.right)), bottom = Math.max(...boxes.map((b) => b.bottom)) + scrollY;
+      return { x: left - 4, y: top - 4, width: right - left + 8, height: bottom - top + 8 };
+    });
+    await page.screenshot({ path: path.join(folder, name), clip: area, captureBeyondViewport: true });
+    await page.close();
+  }
 
   // A teacher's handout and worksheet of a line, printed.
   page = await openPage(session, `#p=8&d=${encodeURIComponent('L 2 3 40 20')}`);

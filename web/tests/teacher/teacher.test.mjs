@@ -101,7 +101,7 @@ describe('handouts that print', () => {
     assert.equal(await page.$eval('#plot-count', (o) => o.textContent), 'plot 1 of 61');
     const cells = await page.$$eval('#decision-table tbody tr', (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
     assert.equal(cells.length, 60);
-    cells.forEach((row, k) => assert.deepEqual(row, [String(k), '', '', ''], `row ${k}`));
+    cells.forEach((row, k) => assert.deepEqual(row, [String(k), '', '', '', ''], `row ${k}`));
     const all = (await printed(page, 'A4')).join('\n');
     assert.match(all, /k\s+d tested\s+step\s+pixel chosen/);
     assert.doesNotMatch(all, ROW);
