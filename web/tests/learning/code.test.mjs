@@ -30,21 +30,24 @@ const codeShown = (page) => page.$eval('::-p-aria([name="Code"][role="region"])'
   };
 });
 
-async function stepForward(page) {
-  await page.click('::-p-aria(Step forward)');
+async function stepForward(page, button) {
+  await button.click();
   await settled(page);
   await page.waitForFunction(() => document.querySelector('#code .plotted') || !document.querySelector('#code li'));
 }
 
 test('stepping a line moves the highlight between the straight and the diagonal branch, as the trace says', async () => {
-  const descriptor = 'L 0 0 10 4';
+  const descriptor = 'L 0 0 5 2';  // straight, diagonal, straight, diagonal, straight
   const plots = traced(descriptor);
+  assert.deepEqual(plots.map((w) => w.step ?? 'first'), ['first', 'straight', 'diagonal', 'straight', 'diagonal', 'straight']);
   const page = await openPage(session, link(descriptor));
   await page.click('::-p-aria(To start)');
   await settled(page);
   assert.equal((await codeShown(page)).current, 0);
+  // Found by name once: Firefox takes a good part of a second for each search.
+  const forward = await page.$('::-p-aria(Step forward)');
   for (const [k, words] of plots.entries()) {
-    await stepForward(page);
+    await stepForward(page, forward);
     const shown = await codeShown(page);
     assert.equal(`src/tools/line.cpp:${shown.plotted}`, words.src, `plot ${k + 1}`);
     assert.equal(shown.variables.i, words.i, `plot ${k + 1}`);
