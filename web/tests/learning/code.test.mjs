@@ -101,8 +101,10 @@ test('at phone width the code scrolls in its own box, the line that plotted in v
   await page.setViewport({ width: 390, height: 844 });
   await page.goto(`${session.base}index.html${link('C 40 30 20')}`);
   await settled(page);
-  await page.click('::-p-aria(To start)');
-  for (let k = 0; k < 60; ++k) await page.click('::-p-aria(Step forward)');
+  await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider) => {
+    slider.value = '60';
+    slider.dispatchEvent(new Event('input'));
+  });
   await settled(page);
   await page.waitForFunction(() => document.querySelector('#code .plotted'));
   const fit = await page.$eval('#code-box', (box) => {
