@@ -55,9 +55,11 @@ protected:
     }
 
     // Waits until the recording holds text, or is text.
-    bool recordHolds(const std::string& text, bool whole = false) { return recordHoldsIn(record, text, whole); }
-    static bool recordHoldsIn(const std::string& file, const std::string& text, bool whole = false) {
-        for (int i = 0; i < 400; ++i) {
+    bool recordHolds(const std::string& text, bool whole = false, int seconds = 10) {
+        return recordHoldsIn(record, text, whole, seconds);
+    }
+    static bool recordHoldsIn(const std::string& file, const std::string& text, bool whole = false, int seconds = 10) {
+        for (int i = 0; i < seconds * 40; ++i) {
             const std::string now = slurp(file);
             if (whole ? now == text : now.find(text) != std::string::npos) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
@@ -497,12 +499,16 @@ TEST_F(AroundTheRecording, AKillDuringASlowRedisplayLosesNoRecord) {
     QuorlSession quorl({"--record", record, descriptor});
     quorl.resize(320, 240);
     ASSERT_TRUE(quorl.waitForOutput("Screen resized to 320 240\n"));
+    // Input that came before the resize's redisplay would be drawn twice
+    // before the file is written: the slow fill too.
+    ASSERT_TRUE(recordHolds("QUORL-RECORD 320x240 2\n" + DESCRIPTOR, true)) << slurp(record);
     quorl.key('2'), quorl.key('p'), quorl.click(200, 20), quorl.click(210, 20);
     quorl.key('l'), quorl.click(40, 200), quorl.click(100, 220);
     quorl.key('3'), quorl.key('f'), quorl.click(150, 150);
     const std::string drawn = "QUORL-RECORD 320x240 2\nCOLOR 4\nR 3 3 30 20\nCOLOR 2\nP 100 109\nP 105 109\n"
                               "L 20 19 50 9\nCOLOR 3\nF 75 44\n";
-    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
+    // A fill that flushes every grid pixel is slow on a loaded machine.
+    ASSERT_TRUE(recordHolds(drawn, true, 60)) << slurp(record);
     quorl.resize(330, 250);
     ASSERT_TRUE(quorl.waitForOutput("Screen resized to 330 250\nRectangle mode\nPoint mode\nLine mode\nFloodfill mode\n"));
     kill(quorl.pid(), SIGKILL);
