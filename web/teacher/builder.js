@@ -34,35 +34,35 @@ function measured(ex) {
 
 const within = (v, [low, high]) => v >= low && v <= high;
 
-function matches(m, spec) {
-  if (m.kind !== spec.kind) return false;
-  switch (spec.kind) {
+function matches(m, asked) {
+  if (m.kind !== asked.kind) return false;
+  switch (asked.kind) {
     case 'line':
-      if (spec.lines === 'any') return true;
-      if (spec.lines === 'shallow') return Math.abs(m.dy) < Math.abs(m.dx);
-      if (spec.lines === 'steep') return Math.abs(m.dy) > Math.abs(m.dx);
-      return octantOf(m.dx, m.dy) === Number(spec.lines);
-    case 'circle': return within(m.r, spec.radius);
-    case 'polyline': return m.corners === spec.corners;
-    case 'rectangle': return within(m.width, spec.width) && within(m.height, spec.height);
-    case 'fill': return spec.outline === 'any' || m.outline === spec.outline;
+      if (asked.lines === 'any') return true;
+      if (asked.lines === 'shallow') return Math.abs(m.dy) < Math.abs(m.dx);
+      if (asked.lines === 'steep') return Math.abs(m.dy) > Math.abs(m.dx);
+      return octantOf(m.dx, m.dy) === Number(asked.lines);
+    case 'circle': return within(m.r, asked.radius);
+    case 'polyline': return m.corners === asked.corners;
+    case 'rectangle': return within(m.width, asked.width) && within(m.height, asked.height);
+    case 'fill': return asked.outline === 'any' || m.outline === asked.outline;
     default: return false;
   }
 }
 
 // A shape the seeds cannot say, made from a seed of its own, inside the grid.
-function made(spec, seed) {
+function made(asked, seed) {
   const pick = numbersFrom(seed), colour = pick(1, 4);
   const sign = () => (pick(0, 1) ? 1 : -1);
   let text;
-  switch (spec.kind) {
+  switch (asked.kind) {
     case 'line': {
-      const octant = /^\d$/.test(spec.lines) ? Number(spec.lines) : pick(1, 8);
+      const octant = /^\d$/.test(asked.lines) ? Number(asked.lines) : pick(1, 8);
       const long = pick(6, 12), short = pick(1, long - 1);
       // The octant's direction: which axis is longer, and the signs.
       const steep = octant === 2 || octant === 3 || octant === 6 || octant === 7;
-      let [dx, dy] = steep || spec.lines === 'steep' ? [short, long] : [long, short];
-      if (spec.lines === 'shallow') [dx, dy] = [long, short];
+      let [dx, dy] = steep || asked.lines === 'steep' ? [short, long] : [long, short];
+      if (asked.lines === 'shallow') [dx, dy] = [long, short];
       if (octant >= 3 && octant <= 6) dx = -dx;
       if (octant >= 5) dy = -dy;
       const x = pick(15, COLS - 15), y = pick(15, ROWS - 15);
@@ -70,13 +70,13 @@ function made(spec, seed) {
       break;
     }
     case 'circle': {
-      const r = pick(spec.radius[0], spec.radius[1]);
+      const r = pick(asked.radius[0], asked.radius[1]);
       text = `C ${pick(Math.min(r, COLS / 2), Math.max(COLS - 1 - r, COLS / 2))} ${pick(Math.min(r, ROWS / 2), Math.max(ROWS - 1 - r, ROWS / 2))} ${r}`;
       break;
     }
     case 'polyline': {
       const corners = [[pick(30, 50), pick(20, 40)]];
-      while (corners.length < spec.corners) {
+      while (corners.length < asked.corners) {
         const [x, y] = corners[corners.length - 1];
         corners.push([Math.min(COLS - 2, Math.max(1, x + sign() * pick(2, 8))),
                       Math.min(ROWS - 2, Math.max(1, y + sign() * pick(2, 8)))]);
@@ -85,7 +85,7 @@ function made(spec, seed) {
       break;
     }
     case 'rectangle': {
-      const w = pick(spec.width[0], spec.width[1]), h = pick(spec.height[0], spec.height[1]);
+      const w = pick(asked.width[0], asked.width[1]), h = pick(asked.height[0], asked.height[1]);
       const x = pick(1, Math.max(1, COLS - 1 - w)), y = pick(1, Math.max(1, ROWS - 1 - h));
       text = `R ${x} ${y} ${x + w - 1} ${y + h - 1}`;
       break;
@@ -113,20 +113,20 @@ export function inWords(text) {
   }
 }
 
-// The links of a set of n exercises for spec, from seed start on, each
+// The links of a set of n exercises of the kind asked, from seed start on, each
 // with its shape in words: [{ link, words }].
-export async function linksFor(spec, n, start, { graded = false } = {}) {
+export async function linksFor(asked, n, start, { graded = false } = {}) {
   const base = { ...EXERCISE_CANVAS, predict: true, graded };
   const labelled = async (text, seed = null) => ({ link: await linkFor({ ...base, text: seed === null ? text : '', seed }),
                                                    words: inWords(text) });
-  if (spec.kind === 'exact') return [await labelled(`${spec.shape.trim()}\n`)];
+  if (asked.kind === 'exact') return [await labelled(`${asked.shape.trim()}\n`)];
   const seeds = [];
   for (let seed = start, tried = 0; seeds.length < n && tried < SEARCHED; ++seed, ++tried)
-    if (matches(measured(exercise(seed >>> 0)), spec)) seeds.push(seed >>> 0);
+    if (matches(measured(exercise(seed >>> 0)), asked)) seeds.push(seed >>> 0);
   if (seeds.length === n) return Promise.all(seeds.map((seed) => labelled(exercise(seed).text, seed)));
   const links = [];
   for (let i = 0; i < n; ++i) {
-    const text = made(spec, start + i);
+    const text = made(asked, start + i);
     if (text === null) break;
     links.push(await labelled(text));
   }
@@ -144,7 +144,7 @@ export function createBuilder({ say }) {
   kind.addEventListener('change', showKind);
   showKind();
 
-  function spec() {
+  function asked() {
     const range = (from, to, low, high) => {
       const [a, b] = [number(from, low, high), number(to, low, high)];
       return [Math.min(a, b), Math.max(a, b)];
@@ -158,7 +158,7 @@ export function createBuilder({ say }) {
   }
 
   $('builder-make').addEventListener('click', async () => {
-    const wanted = spec();
+    const wanted = asked();
     if (wanted.kind === 'exact' && !wanted.shape.trim()) {
       say('Type the shape first, as a descriptor record (for example C 40 30 6).');
       return;
