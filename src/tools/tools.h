@@ -15,6 +15,15 @@ void fillRectangle(int x0, int y0, int x1, int y1);
 void floodFill(int x, int y);
 void airbrush(int cx, int cy);
 
+// The midpoint ellipse around (cx, cy) with radii rx and ry; negative radii
+// count as their sizes, and sizes beyond ELLIPSE_RADIUS_MAX (which no record
+// carries and no click on a canvas reaches) as ELLIPSE_RADIUS_MAX.
+inline constexpr long long ELLIPSE_RADIUS_MAX = 1LL << 31;
+void drawEllipse(int cx, int cy, long long rx, long long ry);
+
+// The DDA line, walked from (x1, y1) to (x2, y2) as given.
+void drawDdaLine(int x1, int y1, int x2, int y2);
+
 // The most seeds the flood fill's stack held at once during the last fill;
 // never more than twice the pixels it recoloured, plus one.
 extern std::size_t floodFillStackPeak;
