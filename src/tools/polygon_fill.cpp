@@ -1,0 +1,311 @@
+// Scan-line polygon fill.
+//
+// An edge table holds the non-horizontal edges, bucketed by their lower y.
+// Scan line by scan line, bottom to top, the edges whose bucket it is join
+// the active edge list, those whose upper y it is leave it (an edge takes
+// part in ymin <= y < ymax), and the list is kept sorted by x. Its crossings
+// are paired by parity, first with second, third with fourth, and each pair
+// fills from ceil(x_left) to ceil(x_right) - 1, left to right. Then every x
+// moves on by 1/m. x is exact, a whole part and a fraction of the edge's
+// height, so no crossing is ever rounded before a span's ends are taken.
+//
+// Window: only the canvas's scan lines are walked. A crossing left of the
+// canvas (x < 0) counts for every pixel of its scan line that can be seen,
+// one beyond its right edge (x > cols) for none. So an edge is active only on
+// the scan lines where its crossing lies on the canvas; where it lies left
+// of it, only the parity of such crossings is kept. A polygon far larger
+// than the canvas costs what the canvas shows of it, whatever its vertices.
+#include "tools/polygon_fill.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <utility>
+
+#include "canvas/pixel_grid.h"
+#include "canvas/plot_reason.h"
+#include "state/program_state.h"
+
+namespace {
+
+using Wide = __int128;
+
+// x on a scan line: whole + num / den, 0 <= num < den, den the edge's height.
+struct ExactX {
+    long long whole, num, den;
+};
+
+struct ActiveEdge {
+    std::size_t number;
+    long long yEnd;  // leaves the list at this scan line: its upper y, or where it leaves the canvas
+    ExactX x;        // at the current scan line
+    long long dx;    // 1/m = dx / x.den, also stepWhole + stepNum / x.den
+    long long stepWhole, stepNum;
+};
+
+Wide floorDiv(Wide a, Wide b) {  // b > 0
+    const Wide q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+ExactX crossingAt(const EdgeEntry& e, long long y) {
+    const long long den = e.yMax - e.yMin;
+    const Wide total = Wide(e.xAtYMin) * den + Wide(y - e.yMin) * e.dx;
+    const Wide whole = floorDiv(total, den);
+    return {static_cast<long long>(whole), static_cast<long long>(total - whole * den), den};
+}
+
+long long ceilX(const ExactX& x) { return x.whole + (x.num > 0 ? 1 : 0); }
+
+// -1, 0 or 1 as a lies left of, on or right of b.
+int compareX(const ExactX& a, const ExactX& b) {
+    if (a.whole != b.whole) return a.whole < b.whole ? -1 : 1;
+    if (a.num == 0 || b.num == 0) return (a.num > 0) - (b.num > 0);
+    const Wide left = Wide(a.num) * b.den, right = Wide(b.num) * a.den;
+    return (left > right) - (left < right);
+}
+
+// By x; edges through one point by 1/m, so that they stay in order above it.
+bool activeOrder(const ActiveEdge& a, const ActiveEdge& b) {
+    if (const int c = compareX(a.x, b.x)) return c < 0;
+    const Wide slopeA = Wide(a.dx) * b.x.den, slopeB = Wide(b.dx) * a.x.den;
+    if (slopeA != slopeB) return slopeA < slopeB;
+    return a.number < b.number;
+}
+
+bool tableOrder(const EdgeEntry& a, const EdgeEntry& b) {
+    if (a.yMin != b.yMin) return a.yMin < b.yMin;
+    if (a.xAtYMin != b.xAtYMin) return a.xAtYMin < b.xAtYMin;
+    const Wide slopeA = Wide(a.dx) * (b.yMax - b.yMin), slopeB = Wide(b.dx) * (a.yMax - a.yMin);
+    if (slopeA != slopeB) return slopeA < slopeB;
+    return a.number < b.number;
+}
+
+ActiveEdge activeFrom(const EdgeEntry& e, long long y, long long yEnd) {
+    const long long den = e.yMax - e.yMin;
+    const auto stepWhole = static_cast<long long>(floorDiv(e.dx, den));
+    return {e.number, yEnd, crossingAt(e, y), e.dx, stepWhole, e.dx - stepWhole * den};
+}
+
+void stepToNextScanLine(ActiveEdge& e) {
+    e.x.whole += e.stepWhole;
+    e.x.num += e.stepNum;
+    if (e.x.num >= e.x.den) {
+        e.x.num -= e.x.den;
+        ++e.x.whole;
+    }
+}
+
+// Window: the edge table cut to the canvas. Each edge joins the list on the
+// first scan line where its crossing lies on the canvas and leaves after the
+// last; where it lies left of the canvas it toggles that side's parity.
+struct CanvasTable {
+    std::vector<std::vector<ActiveEdge>> joining;  // by scan line
+    std::vector<char> leftParityFlips;             // by scan line, one past the last
+};
+
+// 0 left of the canvas, 1 on it (0 <= x <= cols), 2 beyond it, counted the
+// way the edge runs upwards, so that the rank never falls along it.
+int rankAt(const EdgeEntry& e, long long y, long long cols) {
+    const ExactX x = crossingAt(e, y);
+    const bool left = x.whole < 0;
+    const bool right = x.whole > cols || (x.whole == cols && x.num > 0);
+    const int side = left ? 0 : right ? 2 : 1;
+    return e.dx >= 0 ? side : 2 - side;
+}
+
+// The first scan line in lo..hi whose rank is at least `rank`; hi + 1 if none.
+long long firstScanLineWithRank(const EdgeEntry& e, int rank, long long lo, long long hi, long long cols) {
+    ++hi;
+    while (lo < hi) {
+        const long long mid = lo + (hi - lo) / 2;
+        if (rankAt(e, mid, cols) >= rank) hi = mid;
+        else lo = mid + 1;
+    }
+    return lo;
+}
+
+void flipLeftParity(CanvasTable& t, long long from, long long to) {
+    if (from > to) return;
+    t.leftParityFlips[static_cast<std::size_t>(from)] ^= 1;
+    t.leftParityFlips[static_cast<std::size_t>(to + 1)] ^= 1;
+}
+
+CanvasTable cutToCanvas(const std::vector<EdgeEntry>& table, long long rows, long long cols) {
+    CanvasTable t{std::vector<std::vector<ActiveEdge>>(static_cast<std::size_t>(rows)),
+                  std::vector<char>(static_cast<std::size_t>(rows) + 1, 0)};
+    for (const EdgeEntry& e : table) {
+        const long long first = std::max(e.yMin, 0LL), last = std::min(e.yMax - 1, rows - 1);
+        if (first > last) continue;
+        const long long onFrom = firstScanLineWithRank(e, 1, first, last, cols);
+        const long long onTo = firstScanLineWithRank(e, 2, first, last, cols) - 1;
+        if (e.dx >= 0) flipLeftParity(t, first, onFrom - 1);
+        else flipLeftParity(t, onTo + 1, last);
+        if (onFrom <= onTo) t.joining[static_cast<std::size_t>(onFrom)].push_back(activeFrom(e, onFrom, onTo + 1));
+    }
+    return t;
+}
+
+// The list is still sorted but where edges crossed since the last scan
+// line, so an insertion sort makes one move a crossing. A polygon that
+// crosses itself everywhere is sorted outright once the moves outnumber what
+// that costs.
+void keepSorted(std::vector<ActiveEdge>& active) {
+    std::size_t movesLeft = 16 * active.size();
+    for (std::size_t i = 1; i < active.size(); ++i) {
+        const ActiveEdge e = active[i];
+        std::size_t j = i;
+        for (; j > 0 && activeOrder(e, active[j - 1]); --j) {
+            if (movesLeft-- == 0) {
+                active[j] = e;
+                std::sort(active.begin(), active.end(), activeOrder);
+                return;
+            }
+            active[j] = active[j - 1];
+        }
+        active[j] = e;
+    }
+}
+
+// The upper vertex is not counted: an edge leaves on the scan line of its
+// upper y. The others keep their order.
+void leaveActive(std::vector<ActiveEdge>& active, long long y, std::vector<std::size_t>& left) {
+    std::size_t kept = 0;
+    for (const ActiveEdge& e : active) {
+        if (e.yEnd == y) left.push_back(e.number);
+        else active[kept++] = e;
+    }
+    active.resize(kept);
+}
+
+// The scan line's bucket joins the list, sorted among the others; the
+// bucket is done with.
+void joinActive(std::vector<ActiveEdge>& active, std::vector<ActiveEdge>& bucket, std::vector<std::size_t>& joined) {
+    std::sort(bucket.begin(), bucket.end(), activeOrder);
+    for (const ActiveEdge& e : bucket) joined.push_back(e.number);
+    const auto middle = static_cast<std::ptrdiff_t>(active.size());
+    active.insert(active.end(), bucket.begin(), bucket.end());
+    std::inplace_merge(active.begin(), active.begin() + middle, active.end(), activeOrder);
+    std::vector<ActiveEdge>().swap(bucket);
+}
+
+// The reasons' words. -------------------------------------------------------
+
+std::string wideText(Wide v) {
+    if (v < 0) return "-" + wideText(-v);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(v % 10)));
+        v /= 10;
+    } while (v > 0);
+    return digits;
+}
+
+// Exact, as a whole number or a fraction in lowest terms: 7, 22/3, -5/2.
+std::string exactText(const ExactX& x) {
+    if (x.num == 0) return std::to_string(x.whole);
+    const long long g = std::gcd(x.num, x.den);
+    return wideText(Wide(x.whole) * (x.den / g) + x.num / g) + "/" + std::to_string(x.den / g);
+}
+
+// A list a reason can carry however many edges there are: the first few,
+// then how many more.
+constexpr std::size_t LISTED = 16;
+
+template <class Item>
+std::string listText(const std::vector<Item>& items, std::string (*text)(const Item&)) {
+    if (items.empty()) return "none";
+    std::string out;
+    for (std::size_t i = 0; i < items.size() && i < LISTED; ++i) out += (i ? "," : "") + text(items[i]);
+    if (items.size() > LISTED) out += ",+" + std::to_string(items.size() - LISTED);
+    return out;
+}
+
+std::string numberText(const std::size_t& n) { return std::to_string(n); }
+std::string activeText(const ActiveEdge& e) { return std::to_string(e.number) + ":" + exactText(e.x); }
+
+// What a scan line's reasons share: its active edges with their x, and the
+// edges that joined and left the list there.
+struct ScanLine {
+    long long y;
+    const std::vector<ActiveEdge>& active;
+    std::vector<std::size_t> joined, left;
+    bool leftOdd;  // an odd number of crossings left of the canvas
+    std::string words;  // built at its first explained plot
+};
+
+const std::string& scanLineWords(ScanLine& line) {
+    if (line.words.empty())
+        line.words = reasonWord("scan", line.y) + reasonWord("active", listText(line.active, activeText)) +
+                     reasonWord("joins", listText(line.joined, numberText)) +
+                     reasonWord("leaves", listText(line.left, numberText));
+    return line.words;
+}
+
+// A span's ends are its pair's crossings; "outside" where the crossing lies
+// off the canvas, left of it or beyond its right edge.
+std::string endText(const ActiveEdge* e) { return e ? exactText(e->x) : "outside"; }
+
+// The algorithm. ------------------------------------------------------------
+
+// One span, from ceil(x_left) to ceil(x_right) - 1, cut to the canvas.
+void fillSpan(ScanLine& line, int pair, const ActiveEdge* from, const ActiveEdge* to, long long cols, Color color) {
+    const long long first = from ? std::max(0LL, ceilX(from->x)) : 0;
+    const long long last = to ? std::min(cols - 1, ceilX(to->x) - 1) : cols - 1;
+    for (long long x = first; x <= last; ++x) {
+        if (reasonsWanted())
+            explainNextPlot("polygon", scanLineWords(line) + reasonWord("pair", pair) +
+                                           reasonWord("span", endText(from) + ".." + endText(to)) +
+                                           reasonWord("pixels", std::to_string(first) + ".." + std::to_string(last)));
+        setPixel(static_cast<int>(x), static_cast<int>(line.y), color);
+    }
+}
+
+// The crossings paired by parity. Window: an odd number of them left of the
+// canvas opens the scan line's first span at its edge, and a pair whose
+// second crossing lies beyond its right edge ends there.
+void fillSpans(ScanLine& line, long long cols, Color color) {
+    const std::vector<ActiveEdge>& active = line.active;
+    std::size_t i = 0;
+    int pair = 1;
+    if (line.leftOdd) {
+        fillSpan(line, pair++, nullptr, active.empty() ? nullptr : &active[0], cols, color);
+        i = 1;
+    }
+    for (; i < active.size(); i += 2, ++pair)
+        fillSpan(line, pair, &active[i], i + 1 < active.size() ? &active[i + 1] : nullptr, cols, color);
+}
+
+}  // namespace
+
+std::vector<EdgeEntry> edgeTable(const std::vector<Vertex>& vertices) {
+    std::vector<EdgeEntry> table;
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        Vertex low = vertices[i], high = vertices[(i + 1) % vertices.size()];
+        if (low.y == high.y) continue;  // a horizontal edge takes no part
+        if (high.y < low.y) std::swap(low, high);
+        table.push_back({i + 1, low.y, high.y, low.x, static_cast<long long>(high.x) - low.x});
+    }
+    std::sort(table.begin(), table.end(), tableOrder);
+    return table;
+}
+
+void fillPolygon(const std::vector<Vertex>& vertices) {
+    if (vertices.size() < 3) return;
+    const long long rows = visibleRows(), cols = visibleCols();
+    if (rows == 0 || cols == 0) return;
+    CanvasTable table = cutToCanvas(edgeTable(vertices), rows, cols);
+
+    const Color color = programState.currentColor;
+    std::vector<ActiveEdge> active;
+    bool leftOdd = false;
+    for (long long y = 0; y < rows; ++y) {
+        leftOdd ^= table.leftParityFlips[static_cast<std::size_t>(y)] != 0;
+        ScanLine line{y, active, {}, {}, leftOdd, {}};
+        leaveActive(active, y, line.left);
+        keepSorted(active);
+        joinActive(active, table.joining[static_cast<std::size_t>(y)], line.joined);
+        fillSpans(line, cols, color);
+        for (ActiveEdge& e : active) stepToNextScanLine(e);
+    }
+}
