@@ -120,6 +120,15 @@ struct Reason {
     Wide tested;
 };
 
+// The words of point i of step (x, y): the radii, the region, the decision
+// that chose the step, the step's pixel and both increments there.
+std::string wordsOf(const Ellipse& e, long long x, long long y, const Reason& why, int i) {
+    std::string words = reasonWord("rx", e.rx) + reasonWord("ry", e.ry) + reasonWord("region", why.region);
+    if (why.step) words += reasonWord("k", why.k) + reasonWord("p", quarters(why.tested)) + reasonWord("step", why.step);
+    return words + reasonWord("x", x) + reasonWord("y", y) + reasonWord("two_ry2_x", decimal(2 * e.b * x)) +
+           reasonWord("two_rx2_y", decimal(2 * e.a * y)) + reasonWord("point", i + 1);
+}
+
 // The four points of step (x, y) that lie in the window, in their order. The
 // trace names the line that called.
 void plotPoints(const Ellipse& e, long long x, long long y, const Reason& why, int line = __builtin_LINE()) {
@@ -127,14 +136,7 @@ void plotPoints(const Ellipse& e, long long x, long long y, const Reason& why, i
     for (int i = 0; i < 4; ++i) {
         const long long px = e.cx + ELLIPSE_POINTS[i].signX * x, py = e.cy + ELLIPSE_POINTS[i].signY * y;
         if (!gridPixelVisible(px, py)) continue;
-        if (reasonsWanted())
-            explainNextPlot("ellipse", reasonWord("region", why.region) +
-                                           (why.step ? reasonWord("k", why.k) + reasonWord("p", quarters(why.tested)) +
-                                                           reasonWord("step", why.step)
-                                                     : "") +
-                                           reasonWord("x", x) + reasonWord("y", y) +
-                                           reasonWord("two_ry2_x", decimal(2 * e.b * x)) +
-                                           reasonWord("two_rx2_y", decimal(2 * e.a * y)) + reasonWord("point", i + 1));
+        if (reasonsWanted()) explainNextPlot("ellipse", wordsOf(e, x, y, why, i));
         setPixel(static_cast<int>(px), static_cast<int>(py), color, line);
     }
 }

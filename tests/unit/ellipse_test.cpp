@@ -128,20 +128,20 @@ INSTANTIATE_TEST_SUITE_P(Ellipses, EllipseTest, testing::ValuesIn(ELLIPSE_CASES)
 TEST_F(EllipseTest, SaysItsRegionStepAndIncrements) {
     // rx = 8, ry = 6 at (100, 100): its first step, its last of region 1 and
     // its first of region 2, worked above; 2ry²x and 2rx²y at the pixel
-    // chosen, k counting each region's decisions from 0.
+    // chosen, k counting each region's decisions from 0; the radii at each.
     setReasonListener(listen);
     drawEllipse(100, 100, 8, 6);
     ASSERT_EQ(heard.size(), 44u);
-    EXPECT_EQ(heard[0], "tool=ellipse region=1 x=0 y=6 two_ry2_x=0 two_rx2_y=768 point=1");
-    EXPECT_EQ(heard[5], "tool=ellipse region=1 k=0 p=-332 step=right x=1 y=6 two_ry2_x=72 two_rx2_y=768 point=2");
-    EXPECT_EQ(heard[16], "tool=ellipse region=1 k=3 p=208 step=diagonal x=4 y=5 two_ry2_x=288 two_rx2_y=640 point=1");
-    EXPECT_EQ(heard[28], "tool=ellipse region=1 k=6 p=244 step=diagonal x=7 y=3 two_ry2_x=504 two_rx2_y=384 point=1");
-    EXPECT_EQ(heard[32], "tool=ellipse region=2 k=0 p=-23 step=diagonal x=8 y=2 two_ry2_x=576 two_rx2_y=256 point=1");
-    EXPECT_EQ(heard[39], "tool=ellipse region=2 k=1 p=361 step=down x=8 y=1 two_ry2_x=576 two_rx2_y=128 point=4");
-    EXPECT_EQ(heard[43], "tool=ellipse region=2 k=2 p=297 step=down x=8 y=0 two_ry2_x=576 two_rx2_y=0 point=4");
+    EXPECT_EQ(heard[0], "tool=ellipse rx=8 ry=6 region=1 x=0 y=6 two_ry2_x=0 two_rx2_y=768 point=1");
+    EXPECT_EQ(heard[5], "tool=ellipse rx=8 ry=6 region=1 k=0 p=-332 step=right x=1 y=6 two_ry2_x=72 two_rx2_y=768 point=2");
+    EXPECT_EQ(heard[16], "tool=ellipse rx=8 ry=6 region=1 k=3 p=208 step=diagonal x=4 y=5 two_ry2_x=288 two_rx2_y=640 point=1");
+    EXPECT_EQ(heard[28], "tool=ellipse rx=8 ry=6 region=1 k=6 p=244 step=diagonal x=7 y=3 two_ry2_x=504 two_rx2_y=384 point=1");
+    EXPECT_EQ(heard[32], "tool=ellipse rx=8 ry=6 region=2 k=0 p=-23 step=diagonal x=8 y=2 two_ry2_x=576 two_rx2_y=256 point=1");
+    EXPECT_EQ(heard[39], "tool=ellipse rx=8 ry=6 region=2 k=1 p=361 step=down x=8 y=1 two_ry2_x=576 two_rx2_y=128 point=4");
+    EXPECT_EQ(heard[43], "tool=ellipse rx=8 ry=6 region=2 k=2 p=297 step=down x=8 y=0 two_ry2_x=576 two_rx2_y=0 point=4");
     heard.clear();
     drawEllipse(100, 100, 2, 0);
-    EXPECT_EQ(heard[4], "tool=ellipse region=axis x=1 y=0 two_ry2_x=0 two_rx2_y=0 point=1");
+    EXPECT_EQ(heard[4], "tool=ellipse rx=2 ry=0 region=axis x=1 y=0 two_ry2_x=0 two_rx2_y=0 point=1");
 }
 
 TEST_F(EllipseTest, TracesTheLineThatPlottedEachBranch) {
