@@ -98,10 +98,17 @@ void stepToNextScanLine(ActiveEdge& e) {
 
 // Window: the edge table cut to the canvas. Each edge joins the list on the
 // first scan line where its crossing lies on the canvas and leaves after the
-// last; where it lies left of the canvas it toggles that side's parity.
+// last; where it lies left of the canvas it flips that side's parity. Both
+// in the order of their scan lines, so that a canvas of many scan lines
+// costs nothing where no edge is.
+struct Joining {
+    long long y;
+    ActiveEdge edge;
+};
+
 struct CanvasTable {
-    std::vector<std::vector<ActiveEdge>> joining;  // by scan line
-    std::vector<char> leftParityFlips;             // by scan line, one past the last
+    std::vector<Joining> joining;              // by scan line
+    std::vector<long long> leftParityFlips;    // the scan lines where it flips, in order
 };
 
 // 0 left of the canvas, 1 on it (0 <= x <= cols), 2 beyond it, counted the
@@ -127,13 +134,12 @@ long long firstScanLineWithRank(const EdgeEntry& e, int rank, long long lo, long
 
 void flipLeftParity(CanvasTable& t, long long from, long long to) {
     if (from > to) return;
-    t.leftParityFlips[static_cast<std::size_t>(from)] ^= 1;
-    t.leftParityFlips[static_cast<std::size_t>(to + 1)] ^= 1;
+    t.leftParityFlips.push_back(from);
+    t.leftParityFlips.push_back(to + 1);
 }
 
 CanvasTable cutToCanvas(const std::vector<EdgeEntry>& table, long long rows, long long cols) {
-    CanvasTable t{std::vector<std::vector<ActiveEdge>>(static_cast<std::size_t>(rows)),
-                  std::vector<char>(static_cast<std::size_t>(rows) + 1, 0)};
+    CanvasTable t;
     for (const EdgeEntry& e : table) {
         const long long first = std::max(e.yMin, 0LL), last = std::min(e.yMax - 1, rows - 1);
         if (first > last) continue;
@@ -141,8 +147,12 @@ CanvasTable cutToCanvas(const std::vector<EdgeEntry>& table, long long rows, lon
         const long long onTo = firstScanLineWithRank(e, 2, first, last, cols) - 1;
         if (e.dx >= 0) flipLeftParity(t, first, onFrom - 1);
         else flipLeftParity(t, onTo + 1, last);
-        if (onFrom <= onTo) t.joining[static_cast<std::size_t>(onFrom)].push_back(activeFrom(e, onFrom, onTo + 1));
+        if (onFrom <= onTo) t.joining.push_back({onFrom, activeFrom(e, onFrom, onTo + 1)});
     }
+    std::sort(t.joining.begin(), t.joining.end(), [](const Joining& a, const Joining& b) {
+        return a.y != b.y ? a.y < b.y : activeOrder(a.edge, b.edge);
+    });
+    std::sort(t.leftParityFlips.begin(), t.leftParityFlips.end());
     return t;
 }
 
@@ -178,15 +188,16 @@ void leaveActive(std::vector<ActiveEdge>& active, long long y, std::vector<std::
     active.resize(kept);
 }
 
-// The scan line's bucket joins the list, sorted among the others; the
-// bucket is done with.
-void joinActive(std::vector<ActiveEdge>& active, std::vector<ActiveEdge>& bucket, std::vector<std::size_t>& joined) {
-    std::sort(bucket.begin(), bucket.end(), activeOrder);
-    for (const ActiveEdge& e : bucket) joined.push_back(e.number);
+// The scan line's bucket of the edge table joins the list, sorted among the
+// others.
+void joinActive(std::vector<ActiveEdge>& active, const std::vector<Joining>& joining, std::size_t& next, long long y,
+                std::vector<std::size_t>& joined) {
     const auto middle = static_cast<std::ptrdiff_t>(active.size());
-    active.insert(active.end(), bucket.begin(), bucket.end());
+    for (; next < joining.size() && joining[next].y == y; ++next) {
+        active.push_back(joining[next].edge);
+        joined.push_back(joining[next].edge.number);
+    }
     std::inplace_merge(active.begin(), active.begin() + middle, active.end(), activeOrder);
-    std::vector<ActiveEdge>().swap(bucket);
 }
 
 // The reasons' words. -------------------------------------------------------
@@ -298,14 +309,25 @@ void fillPolygon(const std::vector<Vertex>& vertices) {
 
     const Color color = programState.currentColor;
     std::vector<ActiveEdge> active;
+    std::size_t nextJoin = 0, nextFlip = 0;
     bool leftOdd = false;
-    for (long long y = 0; y < rows; ++y) {
-        leftOdd ^= table.leftParityFlips[static_cast<std::size_t>(y)] != 0;
+    // Window: scan lines on which no edge is active, nor any left of the
+    // canvas, fill nothing and are passed over.
+    const auto nextBusyScanLine = [&]() {
+        long long y = rows;
+        if (nextJoin < table.joining.size()) y = std::min(y, table.joining[nextJoin].y);
+        if (nextFlip < table.leftParityFlips.size()) y = std::min(y, table.leftParityFlips[nextFlip]);
+        return y;
+    };
+    for (long long y = nextBusyScanLine(); y < rows;) {
+        for (; nextFlip < table.leftParityFlips.size() && table.leftParityFlips[nextFlip] == y; ++nextFlip)
+            leftOdd = !leftOdd;
         ScanLine line{y, active, {}, {}, leftOdd, {}};
         leaveActive(active, y, line.left);
         keepSorted(active);
-        joinActive(active, table.joining[static_cast<std::size_t>(y)], line.joined);
+        joinActive(active, table.joining, nextJoin, y, line.joined);
         fillSpans(line, cols, color);
         for (ActiveEdge& e : active) stepToNextScanLine(e);
+        y = active.empty() && !leftOdd ? nextBusyScanLine() : y + 1;
     }
 }
