@@ -9,12 +9,16 @@
 // moves on by 1/m. x is exact, a whole part and a fraction of the edge's
 // height, so no crossing is ever rounded before a span's ends are taken.
 //
+// A comparison may walk with one of these rules changed (ScanLineRules), as
+// a learner's usual mistake would: firstPixel, lastPixel and the edge
+// table's range are where the rules are read.
+//
 // Window: only the canvas's scan lines are walked. A crossing left of the
-// canvas (x < 0) counts for every pixel of its scan line that can be seen,
-// one beyond its right edge (x > cols) for none. So an edge is active only on
-// the scan lines where its crossing lies on the canvas; where it lies left
-// of it, only the parity of such crossings is kept. A polygon far larger
-// than the canvas costs what the canvas shows of it, whatever its vertices.
+// canvas (x < 0) opens or closes spans left of every pixel that can be seen,
+// one beyond its right edge (x > cols) right of them. So an edge is active
+// only on the scan lines where its crossing lies on the canvas; where it lies
+// off it, it is only counted on its side. A polygon far larger than the
+// canvas costs what the canvas shows of it, whatever its vertices.
 #include "tools/polygon_fill.h"
 
 #include <algorithm>
@@ -57,6 +61,19 @@ ExactX crossingAt(const EdgeEntry& e, long long y) {
 
 long long ceilX(const ExactX& x) { return x.whole + (x.num > 0 ? 1 : 0); }
 
+// A span's first and last pixel: ceil(x_left) and ceil(x_right) - 1, the
+// pixels whose x lies in x_left <= x < x_right; or as a rule changed says.
+long long firstPixel(const ExactX& left, const ScanLineRules& rules) {
+    if (rules.crossingsRounded) return left.whole + (2 * left.num >= left.den ? 1 : 0);
+    return ceilX(left);
+}
+
+long long lastPixel(const ExactX& right, const ScanLineRules& rules) {
+    if (rules.crossingsRounded) return right.whole + (2 * right.num >= right.den ? 1 : 0) - 1;
+    if (rules.rightEndFilled) return right.whole;
+    return ceilX(right) - 1;
+}
+
 // -1, 0 or 1 as a lies left of, on or right of b.
 int compareX(const ExactX& a, const ExactX& b) {
     if (a.whole != b.whole) return a.whole < b.whole ? -1 : 1;
@@ -98,7 +115,7 @@ void stepToNextScanLine(ActiveEdge& e) {
 
 // Window: the edge table cut to the canvas. Each edge joins the list on the
 // first scan line where its crossing lies on the canvas and leaves after the
-// last; where it lies left of the canvas it flips that side's parity. Both
+// last; where it lies off the canvas it is only counted, on its side. Both
 // in the order of their scan lines, so that a canvas of many scan lines
 // costs nothing where no edge is.
 struct Joining {
@@ -106,9 +123,15 @@ struct Joining {
     ActiveEdge edge;
 };
 
+struct OffCanvasChange {
+    long long y;
+    bool left;  // the side the crossings lie on
+    int by;
+};
+
 struct CanvasTable {
-    std::vector<Joining> joining;              // by scan line
-    std::vector<long long> leftParityFlips;    // the scan lines where it flips, in order
+    std::vector<Joining> joining;            // by scan line
+    std::vector<OffCanvasChange> offCanvas;  // by scan line
 };
 
 // 0 left of the canvas, 1 on it (0 <= x <= cols), 2 beyond it, counted the
@@ -132,27 +155,30 @@ long long firstScanLineWithRank(const EdgeEntry& e, int rank, long long lo, long
     return lo;
 }
 
-void flipLeftParity(CanvasTable& t, long long from, long long to) {
+void countOffCanvas(CanvasTable& t, bool left, long long from, long long to) {
     if (from > to) return;
-    t.leftParityFlips.push_back(from);
-    t.leftParityFlips.push_back(to + 1);
+    t.offCanvas.push_back({from, left, 1});
+    t.offCanvas.push_back({to + 1, left, -1});
 }
 
-CanvasTable cutToCanvas(const std::vector<EdgeEntry>& table, long long rows, long long cols) {
+CanvasTable cutToCanvas(const std::vector<EdgeEntry>& table, long long rows, long long cols, const ScanLineRules& rules) {
     CanvasTable t;
     for (const EdgeEntry& e : table) {
-        const long long first = std::max(e.yMin, 0LL), last = std::min(e.yMax - 1, rows - 1);
+        // The upper vertex is not counted: ymin <= y < ymax.
+        const long long top = rules.upperVertexCounted ? e.yMax : e.yMax - 1;
+        const long long first = std::max(e.yMin, 0LL), last = std::min(top, rows - 1);
         if (first > last) continue;
         const long long onFrom = firstScanLineWithRank(e, 1, first, last, cols);
         const long long onTo = firstScanLineWithRank(e, 2, first, last, cols) - 1;
-        if (e.dx >= 0) flipLeftParity(t, first, onFrom - 1);
-        else flipLeftParity(t, onTo + 1, last);
+        countOffCanvas(t, e.dx >= 0, first, onFrom - 1);
+        countOffCanvas(t, e.dx < 0, onTo + 1, last);
         if (onFrom <= onTo) t.joining.push_back({onFrom, activeFrom(e, onFrom, onTo + 1)});
     }
     std::sort(t.joining.begin(), t.joining.end(), [](const Joining& a, const Joining& b) {
         return a.y != b.y ? a.y < b.y : activeOrder(a.edge, b.edge);
     });
-    std::sort(t.leftParityFlips.begin(), t.leftParityFlips.end());
+    std::sort(t.offCanvas.begin(), t.offCanvas.end(),
+              [](const OffCanvasChange& a, const OffCanvasChange& b) { return a.y < b.y; });
     return t;
 }
 
@@ -177,8 +203,8 @@ void keepSorted(std::vector<ActiveEdge>& active) {
     }
 }
 
-// The upper vertex is not counted: an edge leaves on the scan line of its
-// upper y. The others keep their order.
+// An edge leaves on the scan line after its last (its upper y, its upper
+// vertex not counted). The others keep their order.
 void leaveActive(std::vector<ActiveEdge>& active, long long y, std::vector<std::size_t>& left) {
     std::size_t kept = 0;
     for (const ActiveEdge& e : active) {
@@ -239,9 +265,11 @@ std::string activeText(const ActiveEdge& e) { return std::to_string(e.number) + 
 // edges that joined and left the list there.
 struct ScanLine {
     long long y;
+    const ScanLineRules& rules;
     const std::vector<ActiveEdge>& active;
     std::vector<std::size_t> joined, left;
-    bool leftOdd;  // an odd number of crossings left of the canvas
+    bool leftOdd;      // an odd number of crossings left of the canvas
+    bool rightBeyond;  // a crossing beyond its right edge
     std::string words;  // built at its first explained plot
 };
 
@@ -261,8 +289,8 @@ std::string endText(const ActiveEdge* e) { return e ? exactText(e->x) : "outside
 
 // One span, from ceil(x_left) to ceil(x_right) - 1, cut to the canvas.
 void fillSpan(ScanLine& line, int pair, const ActiveEdge* from, const ActiveEdge* to, long long cols, Color color) {
-    const long long first = from ? std::max(0LL, ceilX(from->x)) : 0;
-    const long long last = to ? std::min(cols - 1, ceilX(to->x) - 1) : cols - 1;
+    const long long first = from ? std::max(0LL, firstPixel(from->x, line.rules)) : 0;
+    const long long last = to ? std::min(cols - 1, lastPixel(to->x, line.rules)) : cols - 1;
     for (long long x = first; x <= last; ++x) {
         if (reasonsWanted())
             explainNextPlot("polygon", scanLineWords(line) + reasonWord("pair", pair) +
@@ -272,28 +300,32 @@ void fillSpan(ScanLine& line, int pair, const ActiveEdge* from, const ActiveEdge
     }
 }
 
-// The crossings paired by parity. Window: an odd number of them left of the
-// canvas opens the scan line's first span at its edge, and a pair whose
-// second crossing lies beyond its right edge ends there.
+// The crossings paired by parity, first with second, third with fourth.
+// Window: off the canvas only the parity of the crossings left of it counts,
+// and whether one lies beyond its right edge: one "outside" crossing stands
+// for each side.
 void fillSpans(ScanLine& line, long long cols, Color color) {
     const std::vector<ActiveEdge>& active = line.active;
-    std::size_t i = 0;
+    const std::size_t before = line.leftOdd ? 1 : 0;
+    const std::size_t count = before + active.size() + (line.rightBeyond ? 1 : 0);
+    const auto crossing = [&](std::size_t k) -> const ActiveEdge* {
+        return k >= before && k - before < active.size() ? &active[k - before] : nullptr;
+    };
     int pair = 1;
-    if (line.leftOdd) {
-        fillSpan(line, pair++, nullptr, active.empty() ? nullptr : &active[0], cols, color);
-        i = 1;
-    }
-    for (; i < active.size(); i += 2, ++pair)
-        fillSpan(line, pair, &active[i], i + 1 < active.size() ? &active[i + 1] : nullptr, cols, color);
+    for (std::size_t k = 0; k + 1 < count; k += 2, ++pair) fillSpan(line, pair, crossing(k), crossing(k + 1), cols, color);
 }
 
 }  // namespace
 
-std::vector<EdgeEntry> edgeTable(const std::vector<Vertex>& vertices) {
+std::vector<EdgeEntry> edgeTable(const std::vector<Vertex>& vertices, const ScanLineRules& rules) {
     std::vector<EdgeEntry> table;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         Vertex low = vertices[i], high = vertices[(i + 1) % vertices.size()];
-        if (low.y == high.y) continue;  // a horizontal edge takes no part
+        if (low.y == high.y) {  // a horizontal edge takes no part
+            if (rules.horizontalEdgesTaken)
+                for (const Vertex end : {low, high}) table.push_back({i + 1, end.y, end.y + 1LL, end.x, 0});
+            continue;
+        }
         if (high.y < low.y) std::swap(low, high);
         table.push_back({i + 1, low.y, high.y, low.x, static_cast<long long>(high.x) - low.x});
     }
@@ -301,33 +333,33 @@ std::vector<EdgeEntry> edgeTable(const std::vector<Vertex>& vertices) {
     return table;
 }
 
-void fillPolygon(const std::vector<Vertex>& vertices) {
+void fillPolygon(const std::vector<Vertex>& vertices, const ScanLineRules& rules) {
     if (vertices.size() < 3) return;
     const long long rows = visibleRows(), cols = visibleCols();
     if (rows == 0 || cols == 0) return;
-    CanvasTable table = cutToCanvas(edgeTable(vertices), rows, cols);
+    CanvasTable table = cutToCanvas(edgeTable(vertices, rules), rows, cols, rules);
 
     const Color color = programState.currentColor;
     std::vector<ActiveEdge> active;
-    std::size_t nextJoin = 0, nextFlip = 0;
-    bool leftOdd = false;
+    std::size_t nextJoin = 0, nextChange = 0;
+    long long leftOfCanvas = 0, rightOfCanvas = 0;
     // Window: scan lines on which no edge is active, nor any left of the
     // canvas, fill nothing and are passed over.
     const auto nextBusyScanLine = [&]() {
         long long y = rows;
         if (nextJoin < table.joining.size()) y = std::min(y, table.joining[nextJoin].y);
-        if (nextFlip < table.leftParityFlips.size()) y = std::min(y, table.leftParityFlips[nextFlip]);
+        if (nextChange < table.offCanvas.size()) y = std::min(y, table.offCanvas[nextChange].y);
         return y;
     };
     for (long long y = nextBusyScanLine(); y < rows;) {
-        for (; nextFlip < table.leftParityFlips.size() && table.leftParityFlips[nextFlip] == y; ++nextFlip)
-            leftOdd = !leftOdd;
-        ScanLine line{y, active, {}, {}, leftOdd, {}};
+        for (; nextChange < table.offCanvas.size() && table.offCanvas[nextChange].y == y; ++nextChange)
+            (table.offCanvas[nextChange].left ? leftOfCanvas : rightOfCanvas) += table.offCanvas[nextChange].by;
+        ScanLine line{y, rules, active, {}, {}, leftOfCanvas % 2 == 1, rightOfCanvas > 0, {}};
         leaveActive(active, y, line.left);
         keepSorted(active);
         joinActive(active, table.joining, nextJoin, y, line.joined);
         fillSpans(line, cols, color);
         for (ActiveEdge& e : active) stepToNextScanLine(e);
-        y = active.empty() && !leftOdd ? nextBusyScanLine() : y + 1;
+        y = active.empty() && !line.leftOdd ? nextBusyScanLine() : y + 1;
     }
 }

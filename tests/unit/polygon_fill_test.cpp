@@ -19,30 +19,44 @@ struct Fraction {
     Wide num, den;  // den > 0
 };
 
-Wide ceilOf(Fraction f) {
+Wide floorOf(Fraction f) {
     const Wide q = f.num / f.den;
-    return (f.num % f.den != 0 && f.num > 0) ? q + 1 : q;
+    return (f.num % f.den != 0 && f.num < 0) ? q - 1 : q;
 }
+Wide ceilOf(Fraction f) { return -floorOf({-f.num, f.den}); }
+Wide roundOf(Fraction f) { return floorOf({2 * f.num + f.den, 2 * f.den}); }
 
-std::vector<Point> referenceFill(const std::vector<Vertex>& v, long long cols, long long rows) {
+// rules: the textbook's, or one of the usual mistakes, as a learner's own
+// walk would make it.
+std::vector<Point> referenceFill(const std::vector<Vertex>& v, long long cols, long long rows,
+                                 const ScanLineRules& rules = {}) {
     std::vector<Point> out;
     if (v.size() < 3) return out;
     for (long long y = 0; y < rows; ++y) {
         std::vector<Fraction> xs;
         for (size_t i = 0; i < v.size(); ++i) {
             Vertex a = v[i], b = v[(i + 1) % v.size()];
-            if (a.y == b.y) continue;
+            if (a.y == b.y) {
+                if (rules.horizontalEdgesTaken && a.y == y) xs.push_back({a.x, 1}), xs.push_back({b.x, 1});
+                continue;
+            }
             if (a.y > b.y) std::swap(a, b);
-            if (y < a.y || y >= b.y) continue;
+            if (y < a.y || y > b.y || (y == b.y && !rules.upperVertexCounted)) continue;
             const long long dy = static_cast<long long>(b.y) - a.y;
             xs.push_back({Wide(a.x) * dy + Wide(y - a.y) * (static_cast<long long>(b.x) - a.x), dy});
         }
         std::sort(xs.begin(), xs.end(), [](Fraction p, Fraction q) { return p.num * q.den < q.num * p.den; });
-        EXPECT_EQ(xs.size() % 2, 0u) << "scan line " << y;
+        // Counted at both ends, an edge meets the next at its upper vertex
+        // twice: an odd count, whose last crossing pairs with none.
+        if (!rules.upperVertexCounted) {
+            EXPECT_EQ(xs.size() % 2, 0u) << "scan line " << y;
+        }
         for (size_t k = 0; k + 1 < xs.size(); k += 2) {
-            const Wide from = std::max<Wide>(0, ceilOf(xs[k]));
-            const Wide to = std::min<Wide>(cols - 1, ceilOf(xs[k + 1]) - 1);
-            for (Wide x = from; x <= to; ++x) out.push_back({static_cast<int>(x), static_cast<int>(y)});
+            Wide from = ceilOf(xs[k]), to = ceilOf(xs[k + 1]) - 1;
+            if (rules.rightEndFilled) to = floorOf(xs[k + 1]);
+            if (rules.crossingsRounded) from = roundOf(xs[k]), to = roundOf(xs[k + 1]) - 1;
+            for (Wide x = std::max<Wide>(0, from); x <= std::min<Wide>(cols - 1, to); ++x)
+                out.push_back({static_cast<int>(x), static_cast<int>(y)});
         }
     }
     return out;
@@ -200,6 +214,55 @@ TEST_F(PolygonFillTest, NoPixelIsPlottedTwice) {
         for (const Plot& p : plots) ASSERT_TRUE(seen.insert({p.x, p.y}).second) << Point{p.x, p.y};
     }
 }
+
+struct MistakeCase {
+    const char* name;
+    ScanLineRules rules;
+    std::vector<Vertex> vertices;
+    std::vector<Point> expected;  // worked by hand, with the rule changed
+};
+
+const MistakeCase MISTAKES[] = {
+    // The arrowhead's scan line 2 meets edges 1 and 4 at their upper
+    // vertices too: 2, 2, 4, 4, two empty spans.
+    {"UpperVertexCounted", {true, false, false, false}, {{0, 0}, {4, 2}, {0, 4}, {2, 2}},
+     rows({row(1, 1, 1), row(3, 1, 1)})},
+    // x_right = 4 on scan line 0 lies on a pixel, which is filled; 8/3 and
+    // 4/3 do not.
+    {"RightEndFilled", {false, true, false, false}, {{0, 0}, {4, 0}, {0, 3}},
+     rows({row(0, 0, 4), row(1, 0, 2), row(2, 0, 1)})},
+    // The bottom edge's ends pair with the sides' crossings there: nothing
+    // on scan line 1. The top edge alone fills scan line 4.
+    {"HorizontalEdgesTaken", {false, false, true, false}, {{1, 1}, {7, 1}, {7, 4}, {1, 4}},
+     rows({row(2, 1, 6), row(3, 1, 6), row(4, 1, 6)})},
+    // 4/3 rounds to 1: scan line 2 ends at 0.
+    {"CrossingsRounded", {false, false, false, true}, {{0, 0}, {4, 0}, {0, 3}},
+     rows({row(0, 0, 3), row(1, 0, 2), row(2, 0, 0)})},
+};
+
+class MistakenWalkTest : public PolygonFillTest, public testing::WithParamInterface<MistakeCase> {};
+
+TEST_P(MistakenWalkTest, ARuleChangedMakesTheLearnersPixels) {
+    const MistakeCase& c = GetParam();
+    fillPolygon(c.vertices, c.rules);
+    EXPECT_EQ(plottedPoints(), c.expected);
+    EXPECT_NE(plottedPoints(), referenceFill(c.vertices, 320, 240));
+    std::mt19937 random(48);
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<Vertex> v = randomPolygon(random, 3 + i % 6, i < 20 ? 0 : -40, i < 20 ? 30 : 360);
+        plots.clear();
+        fillPolygon(v, c.rules);
+        ASSERT_EQ(plottedPoints(), referenceFill(v, 320, 240, c.rules)) << "case " << i;
+    }
+    for (const ReferenceCase& off : OFF_CANVAS) {
+        plots.clear();
+        fillPolygon(off.vertices, c.rules);
+        EXPECT_EQ(plottedPoints(), referenceFill(off.vertices, 320, 240, c.rules)) << off.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistakes, MistakenWalkTest, testing::ValuesIn(MISTAKES),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The edge table as a handout draws it, for the concave notch.
 TEST_F(PolygonFillTest, EdgeTableIsBucketedByLowerY) {
