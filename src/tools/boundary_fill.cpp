@@ -49,15 +49,16 @@ std::string levels(Color color) {
     return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-// The neighbour it came from and the seeds still waiting.
-void explainSeed(const char* tool, const Seed& seed, std::size_t waiting, Color boundary) {
+// The fill's own seed, the neighbour this pixel came from and the seeds
+// still waiting.
+void explainSeed(const char* tool, int x, int y, const Seed& seed, std::size_t waiting, Color boundary) {
     std::string from = "seed";
     if (seed.step != FIRST_SEED) {
         const Step& s = STEPS[seed.step];
         from = at(static_cast<long long>(seed.x) - s.dx, static_cast<long long>(seed.y) - s.dy) +
                reasonWord("step", s.name);
     }
-    explainNextPlot(tool, reasonWord("from", from) + reasonWord("depth", static_cast<long long>(waiting)) +
+    explainNextPlot(tool, reasonWord("seed", at(x, y)) + reasonWord("from", from) + reasonWord("depth", static_cast<long long>(waiting)) +
                               reasonWord("boundary", levels(boundary)));
 }
 
@@ -82,7 +83,7 @@ void boundaryFill(int x, int y, Color boundary, int neighbours, const char* tool
         stack.pop_back();
         if (!toBePainted(seed.x, seed.y, boundary, fill)) continue;
 
-        if (reasonsWanted()) explainSeed(tool, seed, stack.size(), boundary);
+        if (reasonsWanted()) explainSeed(tool, x, y, seed, stack.size(), boundary);
         setPixel(seed.x, seed.y, fill);
         // A pixel the canvas did not keep (a rerun stopped at its plot draws
         // nothing more) would be taken again from every neighbour.

@@ -250,16 +250,41 @@ std::string exactText(const ExactX& x) {
 constexpr std::size_t LISTED = 16;
 
 template <class Item>
-std::string listText(const std::vector<Item>& items, std::string (*text)(const Item&)) {
+std::string listText(const std::vector<Item>& items, std::string (*text)(const Item&), const char* between = ",") {
     if (items.empty()) return "none";
     std::string out;
-    for (std::size_t i = 0; i < items.size() && i < LISTED; ++i) out += (i ? "," : "") + text(items[i]);
-    if (items.size() > LISTED) out += ",+" + std::to_string(items.size() - LISTED);
+    for (std::size_t i = 0; i < items.size() && i < LISTED; ++i) out += (i ? between : "") + text(items[i]);
+    if (items.size() > LISTED) out += between + ("+" + std::to_string(items.size() - LISTED));
     return out;
 }
 
 std::string numberText(const std::size_t& n) { return std::to_string(n); }
 std::string activeText(const ActiveEdge& e) { return std::to_string(e.number) + ":" + exactText(e.x); }
+
+std::string vertexText(const Vertex& v) { return std::to_string(v.x) + "," + std::to_string(v.y); }
+
+// An edge table's entry: edge, ymin, ymax, x at ymin, 1/m in lowest terms.
+std::string entryText(const EdgeEntry& e) {
+    const long long dy = e.yMax - e.yMin, g = std::gcd(e.dx, dy);
+    const std::string inverseSlope = dy / g == 1 ? std::to_string(e.dx / g)
+                                                 : std::to_string(e.dx / g) + "/" + std::to_string(dy / g);
+    return std::to_string(e.number) + ":" + std::to_string(e.yMin) + ":" + std::to_string(e.yMax) + ":" +
+           std::to_string(e.xAtYMin) + ":" + inverseSlope;
+}
+
+// What every plot's reasons carry of the polygon itself, so that any one
+// of them tells its outline and its edge table.
+struct PolygonWords {
+    const std::vector<Vertex>& vertices;
+    std::string words;  // built at the first explained plot
+};
+
+const std::string& polygonWords(PolygonWords& polygon) {
+    if (polygon.words.empty())
+        polygon.words = reasonWord("vertices", listText(polygon.vertices, vertexText, ";")) +
+                        reasonWord("table", listText(edgeTable(polygon.vertices), entryText));
+    return polygon.words;
+}
 
 // What a scan line's reasons share: its active edges with their x, and the
 // edges that joined and left the list there.
@@ -270,6 +295,7 @@ struct ScanLine {
     std::vector<std::size_t> joined, left;
     bool leftOdd;      // an odd number of crossings left of the canvas
     bool rightBeyond;  // a crossing beyond its right edge
+    PolygonWords& polygon;
     std::string words;  // built at its first explained plot
 };
 
@@ -295,7 +321,8 @@ void fillSpan(ScanLine& line, int pair, const ActiveEdge* from, const ActiveEdge
         if (reasonsWanted())
             explainNextPlot("polygon", scanLineWords(line) + reasonWord("pair", pair) +
                                            reasonWord("span", endText(from) + ".." + endText(to)) +
-                                           reasonWord("pixels", std::to_string(first) + ".." + std::to_string(last)));
+                                           reasonWord("pixels", std::to_string(first) + ".." + std::to_string(last)) +
+                                           polygonWords(line.polygon));
         setPixel(static_cast<int>(x), static_cast<int>(line.y), color);
     }
 }
@@ -340,6 +367,7 @@ void fillPolygon(const std::vector<Vertex>& vertices, const ScanLineRules& rules
     CanvasTable table = cutToCanvas(edgeTable(vertices, rules), rows, cols, rules);
 
     const Color color = programState.currentColor;
+    PolygonWords polygon{vertices, {}};
     std::vector<ActiveEdge> active;
     std::size_t nextJoin = 0, nextChange = 0;
     long long leftOfCanvas = 0, rightOfCanvas = 0;
@@ -354,7 +382,7 @@ void fillPolygon(const std::vector<Vertex>& vertices, const ScanLineRules& rules
     for (long long y = nextBusyScanLine(); y < rows;) {
         for (; nextChange < table.offCanvas.size() && table.offCanvas[nextChange].y == y; ++nextChange)
             (table.offCanvas[nextChange].left ? leftOfCanvas : rightOfCanvas) += table.offCanvas[nextChange].by;
-        ScanLine line{y, rules, active, {}, {}, leftOfCanvas % 2 == 1, rightOfCanvas > 0, {}};
+        ScanLine line{y, rules, active, {}, {}, leftOfCanvas % 2 == 1, rightOfCanvas > 0, polygon, {}};
         leaveActive(active, y, line.left);
         keepSorted(active);
         joinActive(active, table.joining, nextJoin, y, line.joined);

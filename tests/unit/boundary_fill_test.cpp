@@ -208,10 +208,10 @@ TEST_F(BoundaryFillTest, EachPlotNamesTheNeighbourItCameFromAndTheStacksDepth) {
     // (1, 1) pushed 4; (1, 0) taken, 3 wait. (1, 0) pushes (2, 0) and
     // (0, 0), not (1, 1), red already, nor (1, -1), off the canvas; (0, 0)
     // taken, 4 wait. (0, 0) pushes only (0, 1): taken, 4 wait.
-    EXPECT_EQ(heard[0], "tool=boundary from=seed depth=0 boundary=0,0,0");
-    EXPECT_EQ(heard[1], "tool=boundary from=1,1 step=down depth=3 boundary=0,0,0");
-    EXPECT_EQ(heard[2], "tool=boundary from=1,0 step=left depth=4 boundary=0,0,0");
-    EXPECT_EQ(heard[3], "tool=boundary from=0,0 step=up depth=4 boundary=0,0,0");
+    EXPECT_EQ(heard[0], "tool=boundary seed=1,1 from=seed depth=0 boundary=0,0,0");
+    EXPECT_EQ(heard[1], "tool=boundary seed=1,1 from=1,1 step=down depth=3 boundary=0,0,0");
+    EXPECT_EQ(heard[2], "tool=boundary seed=1,1 from=1,0 step=left depth=4 boundary=0,0,0");
+    EXPECT_EQ(heard[3], "tool=boundary seed=1,1 from=0,0 step=up depth=4 boundary=0,0,0");
 
     startProgram(6, 6);
     heard.clear();
@@ -220,7 +220,7 @@ TEST_F(BoundaryFillTest, EachPlotNamesTheNeighbourItCameFromAndTheStacksDepth) {
     boundaryFill8(1, 1, BLUE);
     setReasonListener(nullptr);
     ASSERT_EQ(heard.size(), 9u);
-    EXPECT_EQ(heard[1], "tool=boundary8 from=1,1 step=down_left depth=7 boundary=0,0,255");
+    EXPECT_EQ(heard[1], "tool=boundary8 seed=1,1 from=1,1 step=down_left depth=7 boundary=0,0,255");
 }
 
 }  // namespace

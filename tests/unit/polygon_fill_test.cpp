@@ -298,9 +298,12 @@ TEST_F(PolygonReasonTest, EachPlotNamesItsScanLineActiveEdgesAndSpan) {
     // edge 3 at x 0, both from y 0 to 3.
     fillPolygon({{0, 0}, {4, 0}, {0, 3}});
     ASSERT_EQ(heard.size(), 9u);
-    EXPECT_EQ(heard[0], "tool=polygon scan=0 active=3:0,2:4 joins=3,2 leaves=none pair=1 span=0..4 pixels=0..3");
-    EXPECT_EQ(heard[4], "tool=polygon scan=1 active=3:0,2:8/3 joins=none leaves=none pair=1 span=0..8/3 pixels=0..2");
-    EXPECT_EQ(heard[7], "tool=polygon scan=2 active=3:0,2:4/3 joins=none leaves=none pair=1 span=0..4/3 pixels=0..1");
+    // Every plot names the polygon and its edge table too: edge, ymin,
+    // ymax, x at ymin, 1/m.
+    const std::string polygon = " vertices=0,0;4,0;0,3 table=3:0:3:0:0,2:0:3:4:-4/3";
+    EXPECT_EQ(heard[0], "tool=polygon scan=0 active=3:0,2:4 joins=3,2 leaves=none pair=1 span=0..4 pixels=0..3" + polygon);
+    EXPECT_EQ(heard[4], "tool=polygon scan=1 active=3:0,2:8/3 joins=none leaves=none pair=1 span=0..8/3 pixels=0..2" + polygon);
+    EXPECT_EQ(heard[7], "tool=polygon scan=2 active=3:0,2:4/3 joins=none leaves=none pair=1 span=0..4/3 pixels=0..1" + polygon);
 }
 
 TEST_F(PolygonReasonTest, EdgesJoinOnTheirLowerYAndLeaveOnTheirUpper) {
@@ -308,19 +311,22 @@ TEST_F(PolygonReasonTest, EdgesJoinOnTheirLowerYAndLeaveOnTheirUpper) {
     // order of their 1/m (-1, then 1).
     fillPolygon({{0, 0}, {8, 0}, {8, 6}, {4, 2}, {0, 6}});
     ASSERT_GT(heard.size(), 16u);
-    EXPECT_EQ(heard[16], "tool=polygon scan=2 active=5:0,4:4,3:4,2:8 joins=4,3 leaves=none pair=1 span=0..4 pixels=0..3");
+    EXPECT_EQ(heard[16], "tool=polygon scan=2 active=5:0,4:4,3:4,2:8 joins=4,3 leaves=none pair=1 span=0..4 pixels=0..3"
+                         " vertices=0,0;8,0;8,6;4,2;0,6 table=5:0:6:0:0,2:0:6:8:0,4:2:6:4:-1,3:2:6:4:1");
     plots.clear(), heard.clear();
     // The arrowhead: edges 4 and 1 leave on scan line 2, 3 and 2 join there.
     fillPolygon({{0, 0}, {4, 2}, {0, 4}, {2, 2}});
     ASSERT_EQ(heard.size(), 4u);
-    EXPECT_EQ(heard[1], "tool=polygon scan=2 active=3:2,2:4 joins=3,2 leaves=4,1 pair=1 span=2..4 pixels=2..3");
+    EXPECT_EQ(heard[1], "tool=polygon scan=2 active=3:2,2:4 joins=3,2 leaves=4,1 pair=1 span=2..4 pixels=2..3"
+                        " vertices=0,0;4,2;0,4;2,2 table=4:0:2:0:1,1:0:2:0:2,3:2:4:2:-1,2:2:4:4:-2");
 }
 
 TEST_F(PolygonReasonTest, CrossingsLeftOfTheCanvasOpenTheSpanAtItsEdge) {
     // Edges 1 and 3 lie left of the canvas on scan line 2; edge 2 crosses at 1.
     fillPolygon({{-3, 0}, {1, 2}, {-3, 5}});
     EXPECT_EQ(heard, (std::vector<std::string>{
-                         "tool=polygon scan=2 active=2:1 joins=2 leaves=none pair=1 span=outside..1 pixels=0..0"}));
+                         "tool=polygon scan=2 active=2:1 joins=2 leaves=none pair=1 span=outside..1 pixels=0..0"
+                         " vertices=-3,0;1,2;-3,5 table=3:0:5:-3:0,1:0:2:-3:2,2:2:5:1:-4/3"}));
 }
 
 // A million edges' worth of words would be a megabyte a plot: the lists say
@@ -331,6 +337,7 @@ TEST_F(PolygonReasonTest, LongListsAreCutWithACount) {
     fillPolygon(comb);
     ASSERT_FALSE(heard.empty());
     EXPECT_NE(heard[0].find(",+24 joins="), std::string::npos) << heard[0];
+    EXPECT_NE(heard[0].find(";70,0;75,9;+24 table="), std::string::npos) << heard[0];
 }
 
 }  // namespace
