@@ -2,7 +2,8 @@
 # A storm of keys, clicks, drags and resizes on the real quorl in a private
 # Xvfb display for the given number of minutes (default 10; fractions allowed).
 # Fails when the program dies, when its memory keeps growing, or when it does
-# not answer a key within 5 s after the storm. Prints deaths and memory.
+# not answer a key after the storm (within 300 s: only a hang takes that
+# long, on a loaded machine too). Prints deaths and memory.
 #   scripts/soak.sh [MINUTES] [path/to/quorl]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -76,20 +77,20 @@ if ! alive; then
 fi
 
 # After the storm: a small window ends whatever is still plotting; then the
-# program must answer a key within 5 s.
+# program must answer a key.
 xdotool windowsize "$window" 64 48 2>/dev/null || true
 sleep 1
 before=$(grep -c '^Pixel delay' "$tmp/out" || true)
 xdotool windowfocus "$window" key d
 answered=no
-for _ in $(seq 50); do
+for _ in $(seq 3000); do
   [ "$(grep -c '^Pixel delay' "$tmp/out" || true)" -gt "$before" ] && { answered=yes; break; }
   sleep 0.1
 done
 last_rss=$(rss)
 echo "soak: $minutes min, $actions actions, $deaths deaths, memory first ${first_rss:-$last_rss} kB, last $last_rss kB, answered a key after the storm: $answered"
 if [ "$answered" != yes ]; then
-  echo "soak: no answer to a key within 5 s; where the program is:" >&2
+  echo "soak: no answer to a key within 300 s; where the program is:" >&2
   # The main thread, deep enough to pass the GL driver's frames and reach quorl's.
   gdb -q -batch -p "$quorl_pid" -ex 'thread apply 1 bt' 2>/dev/null | grep -E '^#' | head -n 40 >&2 || true
   exit 1

@@ -14,17 +14,12 @@ cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DQUORL_SANITIZE=ON -DQUORL_TESTS=ON >/dev/null
 cmake --build build-sanitize -j"$jobs" --target unit_tests render_tests
 
-# A display of our own, on whatever number is free.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset 2>/dev/null)
-xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
-read -r -t 20 display_number <&3
-export DISPLAY=":$display_number"
-
+# Each case is a test of its own, the window tests each on an X display of
+# their own: ctest runs them side by side.
 echo "== unit and renderer tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-ctest --test-dir build-sanitize -R '^(unit|render)_tests$' --output-on-failure --no-tests=error
+ctest --test-dir build-sanitize -L '^(unit|render)$' -j"$jobs" --output-on-failure --no-tests=error
 echo "== all tests"
-ctest --test-dir build --output-on-failure --no-tests=error
+ctest --test-dir build -j"$jobs" --output-on-failure --no-tests=error
 echo "== a short storm of keys, clicks, drags and resizes"
 scripts/soak.sh 0.5
 echo "== the Debian package, the man pages, the desktop entry and the example pictures"

@@ -75,7 +75,7 @@ inline std::string differences(const std::vector<Rgb8>& window, const std::vecto
 }
 
 #define EXPECT_SAME_IMAGE(session, model) \
-    EXPECT_EQ(differences((session).imageWhenEqualTo((model).image()), (model).image(), (model).width()), "")
+    EXPECT_EQ(differences((session).settledImage(), (model).image(), (model).width()), "")
 
 inline std::vector<Rgb8> blank(int width, int height) {
     return std::vector<Rgb8>(static_cast<size_t>(width) * height, Rgb8{255, 255, 255});
@@ -95,13 +95,11 @@ inline std::vector<Rgb8> renderedImage(const std::string& descriptor, const std:
 }
 
 // How the window differs from quorl-render's picture of a file, once the
-// program has finished what it was given; empty when they agree.
+// program has finished what it was given (and so written the file); empty
+// when they agree.
 inline std::string windowAgainstFile(QuorlSession& quorl, const std::string& file, int width = 640) {
-    std::string difference = "no picture of " + file;
-    for (int attempt = 0; attempt < 20 && !difference.empty(); ++attempt) {
-        const std::vector<Rgb8> rendered = renderedImage(file);
-        if (rendered.empty()) continue;
-        difference = differences(quorl.imageWhenEqualTo(rendered, 1), rendered, width);
-    }
-    return difference;
+    const std::vector<Rgb8> window = quorl.settledImage();
+    const std::vector<Rgb8> rendered = renderedImage(file);
+    if (rendered.empty()) return "no picture of " + file;
+    return differences(window, rendered, width);
 }

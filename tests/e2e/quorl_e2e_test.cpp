@@ -89,13 +89,13 @@ TEST_F(SideBySide, BigPixelsAndClearing) {
 
 TEST(EndToEnd, ResizeReportsAndClears) {
     QuorlSession quorl;
-    ASSERT_TRUE(quorl.waitForOutput(RESIZED));
-    quorl.key('r');
-    quorl.click(10, 10);
-    quorl.click(200, 200);
+    Model model;
+    quorl.key('r'), quorl.click(10, 10), quorl.click(40, 40);  // small: a resize clears whatever was drawn
+    model.key('r'), model.click(10, 10), model.click(40, 40);
+    EXPECT_SAME_IMAGE(quorl, model);
     quorl.resize(700, 500);
     EXPECT_TRUE(quorl.waitForOutput("Screen resized to 700 500\n"));
-    EXPECT_EQ(differences(quorl.imageWhenEqualTo(blank(700, 500)), blank(700, 500), 700), "");
+    EXPECT_EQ(differences(quorl.settledImage(), blank(700, 500), 700), "");
 }
 
 std::vector<std::string> exampleFiles() {
@@ -111,9 +111,9 @@ class ExampleTest : public testing::TestWithParam<std::string> {};
 TEST_P(ExampleTest, WindowRendererAndModelAgree) {
     QuorlSession quorl({GetParam()});
     Model model(GetParam());
-    EXPECT_SAME_IMAGE(quorl, model);
-    const std::vector<Rgb8> rendered = renderedImage(GetParam());
-    EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 1), rendered, 640), "");
+    const std::vector<Rgb8> window = quorl.settledImage();
+    EXPECT_EQ(differences(window, model.image(), 640), "");
+    EXPECT_EQ(differences(window, renderedImage(GetParam()), 640), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(exampleFiles()), [](const auto& info) {
@@ -135,9 +135,9 @@ TEST_P(WindowTextTest, WindowRendererAndModelAgree) {
     std::ofstream(file) << GetParam();
     QuorlSession quorl({file});
     Model model(file);
-    EXPECT_SAME_IMAGE(quorl, model);
-    const std::vector<Rgb8> rendered = renderedImage(file);
-    EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 1), rendered, 640), "");
+    const std::vector<Rgb8> window = quorl.settledImage();
+    EXPECT_EQ(differences(window, model.image(), 640), "");
+    EXPECT_EQ(differences(window, renderedImage(file), 640), "");
     std::remove(file.c_str());
 }
 
@@ -155,9 +155,9 @@ TEST(EndToEnd, ResizeBringsTheDescriptorImageBack) {
     quorl.click(600, 10);  // drawn by hand: gone after the next redisplay
     quorl.resize(640, 481);
     ASSERT_TRUE(quorl.waitForOutput("Screen resized to 640 481\n"));
-    quorl.imageWhenEqualTo({}, 2);  // time for the replay at the new size
+    quorl.waitUntilIdle();  // the replay at the new size done
     quorl.resize(640, 480);
-    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 640 480\n", 30));
+    ASSERT_TRUE(quorl.waitForOutput("Screen resized to 640 480\n"));
     EXPECT_SAME_IMAGE(quorl, model);
 }
 
@@ -168,7 +168,7 @@ TEST(EndToEnd, MissingFileIsReportedOnEveryRedisplay) {
     ASSERT_TRUE(quorl.waitForOutput(message));
     quorl.resize(500, 400);
     ASSERT_TRUE(quorl.waitForOutput("Screen resized to 500 400\n" + message));
-    EXPECT_EQ(differences(quorl.imageWhenEqualTo(blank(500, 400)), blank(500, 400), 500), "");
+    EXPECT_EQ(differences(quorl.settledImage(), blank(500, 400), 500), "");
 }
 
 TEST(EndToEnd, HugeRecordsDrawTheirVisiblePartAndTheProgramStaysResponsive) {
@@ -179,8 +179,8 @@ TEST(EndToEnd, HugeRecordsDrawTheirVisiblePartAndTheProgramStaysResponsive) {
                            "L -2147483648 -2147483648 2147483647 2147483647\n"
                            "COLOR 2\nR 280 200 30000 30000\n";
     QuorlSession quorl({file});
-    quorl.key('d');  // queued behind the replay: answered once it is done
-    EXPECT_TRUE(quorl.waitForOutput("Pixel delay ON\n", 20));
+    quorl.key('d');
+    EXPECT_TRUE(quorl.waitForOutput("Pixel delay ON\n"));
     Model model(file);
     EXPECT_SAME_IMAGE(quorl, model);
     std::remove(file.c_str());
@@ -199,7 +199,7 @@ TEST(EndToEnd, AirbrushGreysAreTheSameOnEveryStart) {
     ASSERT_FALSE(rendered.empty());
     for (int start = 0; start < 6; ++start) {
         QuorlSession quorl({file});
-        EXPECT_EQ(differences(quorl.imageWhenEqualTo(rendered, 10), rendered, 640), "") << "start " << start;
+        EXPECT_EQ(differences(quorl.settledImage(), rendered, 640), "") << "start " << start;
     }
     std::remove(file.c_str());
 }

@@ -49,22 +49,21 @@ protected:
     // A line, a rectangle and a fill drawn by hand.
     static void drawByHand(QuorlSession& quorl) {
         quorl.key('2'), quorl.key('l'), quorl.click(20, 460), quorl.click(400, 300);
-        quorl.key('3'), quorl.key('r'), quorl.click(300, 100), quorl.click(380, 180);
-        quorl.key('c'), quorl.click(150, 150), quorl.click(190, 150);
+        quorl.key('3'), quorl.key('r'), quorl.click(300, 100), quorl.click(330, 130);
+        quorl.key('c'), quorl.click(150, 150), quorl.click(170, 150);
         quorl.key('f'), quorl.click(150, 150);
     }
 
     // Waits until the recording holds text, or is text.
-    bool recordHolds(const std::string& text, bool whole = false, int seconds = 10) {
-        return recordHoldsIn(record, text, whole, seconds);
-    }
-    static bool recordHoldsIn(const std::string& file, const std::string& text, bool whole = false, int seconds = 10) {
-        for (int i = 0; i < seconds * 40; ++i) {
+    bool recordHolds(const std::string& text, bool whole = false) { return recordHoldsIn(record, text, whole); }
+    static bool recordHoldsIn(const std::string& file, const std::string& text, bool whole = false) {
+        const auto hung = std::chrono::steady_clock::now() + std::chrono::duration<double>(HANG_SECONDS);
+        for (;;) {
             const std::string now = slurp(file);
             if (whole ? now == text : now.find(text) != std::string::npos) return true;
+            if (std::chrono::steady_clock::now() > hung) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
-        return false;
     }
 };
 
@@ -90,7 +89,7 @@ TEST_F(AroundTheRecording, WithoutARecordingAPassingWindowBringsBackTheDescripto
     drawByHand(quorl);
     quorl.coverAndUncover();
     const std::vector<Rgb8> expected = renderedImage(descriptor);
-    EXPECT_EQ(differences(quorl.imageWhenEqualTo(expected), expected, 640), "");
+    EXPECT_EQ(differences(quorl.settledImage(), expected, 640), "");
 }
 
 TEST_F(AroundTheRecording, XStillClearsTheDrawingForGood) {
@@ -240,7 +239,7 @@ TEST_P(FileEventTest, QuorlSaysSoOnceAndTheFileRedrawsTheWindow) {
         ASSERT_TRUE(recordHolds("L 10 9 200 89\n"));
         event.act(inside, record, descriptor);
         if (*event.untouched) untouched = slurp((folder / event.untouched).string());
-        quorl.key('r'), quorl.click(300, 100), quorl.click(380, 180);
+        quorl.key('r'), quorl.click(300, 100), quorl.click(330, 130);
         quorl.key('3'), quorl.key('a'), quorl.click(100, 100);
         quorl.key('l');
         ASSERT_TRUE(quorl.waitForOutput("Line mode\nRectangle mode\nAirbrush mode\nLine mode\n"));  // the window carries on
@@ -507,8 +506,7 @@ TEST_F(AroundTheRecording, AKillDuringASlowRedisplayLosesNoRecord) {
     quorl.key('3'), quorl.key('f'), quorl.click(150, 150);
     const std::string drawn = "QUORL-RECORD 320x240 2\nCOLOR 4\nR 3 3 30 20\nCOLOR 2\nP 100 109\nP 105 109\n"
                               "L 20 19 50 9\nCOLOR 3\nF 75 44\n";
-    // A fill that flushes every grid pixel is slow on a loaded machine.
-    ASSERT_TRUE(recordHolds(drawn, true, 60)) << slurp(record);
+    ASSERT_TRUE(recordHolds(drawn, true)) << slurp(record);
     quorl.resize(330, 250);
     ASSERT_TRUE(quorl.waitForOutput("Screen resized to 330 250\nRectangle mode\nPoint mode\nLine mode\nFloodfill mode\n"));
     kill(quorl.pid(), SIGKILL);

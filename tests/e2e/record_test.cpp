@@ -100,8 +100,9 @@ TEST_F(RecordTest, AKillInADragStormLeavesWholeRecords) {
     std::vector<std::pair<int, int>> storm;
     for (int i = 0; i < 200; ++i) storm.push_back({20 + (i * 37) % 600, 20 + (i * 53) % 440});
     std::thread dragging([&] { quorl.drag(storm, 2); });
-    // Killed once the storm is being drawn and recorded.
-    for (int i = 0; i < 200 && slurp(record).find("\nA ") == std::string::npos; ++i)
+    // Killed once the storm is being drawn and recorded, a little later.
+    const auto hung = std::chrono::steady_clock::now() + std::chrono::duration<double>(HANG_SECONDS);
+    while (slurp(record).find("\nA ") == std::string::npos && std::chrono::steady_clock::now() < hung)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     kill(quorl.pid(), SIGKILL);
@@ -195,11 +196,8 @@ TEST(Recording, AFullDiskHoldsTheRecordingBackUntilThereIsRoom) {
         ASSERT_EQ(mount("tmpfs", full.c_str(), "tmpfs", MS_REMOUNT, "size=64k"), 0);
         quorl.resize(600, 460);
         EXPECT_TRUE(quorl.waitForOutput("Screen resized to 600 460\n"));
-        std::string whole;
-        for (int i = 0; i < 400 && whole.rfind("QUORL-RECORD 600x460 2\n", 0) != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-            whole = slurp(record);
-        }
+        quorl.waitUntilIdle();  // the redisplay has written the file again
+        const std::string whole = slurp(record);
         EXPECT_EQ(whole.rfind("QUORL-RECORD 600x460 2\n", 0), 0u);
         EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 1201);
         EXPECT_EQ(windowAgainstFile(quorl, record, 600), "");
@@ -278,15 +276,13 @@ TEST(Cursor, EachToolAndAPendingFirstPointLookDifferent) {
     std::set<std::vector<unsigned long>> seen;
     for (char mode : std::string("plcyrfa")) {
         quorl.key(mode);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const auto image = quorl.cursorImage();
+        const auto image = quorl.cursorImageNotIn(seen);
         ASSERT_FALSE(image.empty());
         EXPECT_TRUE(seen.insert(image).second) << "mode " << mode << " looks like another";
     }
     quorl.key('l');
     quorl.click(320, 240);  // a first point pending
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_TRUE(seen.insert(quorl.cursorImage()).second);
+    EXPECT_TRUE(seen.insert(quorl.cursorImageNotIn(seen)).second);
     // No message of its own.
     const std::string expected = USAGE_TEXT + std::string("Screen resized to 640 480\n") +
                                  "Point mode\nLine mode\nCircle mode\nPolyline mode\nRectangle mode\n"

@@ -5,8 +5,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <stdexcept>
 #include <thread>
-#include <iostream>
 
 #include "app/window_events.h"
 #include "canvas/pixel_grid.h"
@@ -15,27 +15,37 @@
 #include "state/program_state.h"
 #include "tools/tools.h"
 
+// Last: X11's macros (None, Bool) would clash with names above.
+#include <GL/glx.h>
+
 namespace {
 
-int reshapes = 0;
+int reshapes = 0, displays = 0, displaysBeforeLastReshape = 0;
 
 void countingReshape(int width, int height) {
     reshape(width, height);
     ++reshapes;
+    displaysBeforeLastReshape = displays;
 }
 
-// Handles window events until the window has the given size and the
-// redisplay that follows a resize (which clears the canvas) has run.
+void countingDisplay() {
+    display();
+    ++displays;
+}
+
+// Handles window events until the window has the given size, has drawn the
+// redisplay that follows the resize (which clears the canvas), and X has
+// nothing more for it: no redisplay is left to clear what a test plots next.
 void pumpUntilResized(int width, int height) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::seconds(10);
-    while ((programState.windowWidth != width || programState.windowHeight != height) && Clock::now() < deadline) {
+    const auto hung = Clock::now() + std::chrono::minutes(5);
+    Display* x = glXGetCurrentDisplay();
+    for (;;) {
         glutMainLoopEvent();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    const auto settled = Clock::now() + std::chrono::milliseconds(200);
-    while (Clock::now() < settled) {
-        glutMainLoopEvent();
+        XSync(x, False);  // whatever X has for the window is here now
+        const bool resized = programState.windowWidth == width && programState.windowHeight == height;
+        if (resized && displays > displaysBeforeLastReshape && XPending(x) == 0) return;
+        if (Clock::now() > hung) throw std::runtime_error("the window was not resized");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
@@ -61,7 +71,7 @@ protected:
         glutInitWindowSize(640, 480);
         glutInitWindowPosition(100, 100);
         glutCreateWindow("quorl window tests");
-        glutDisplayFunc(display);
+        glutDisplayFunc(countingDisplay);
         glutReshapeFunc(countingReshape);
         glClearColor(1, 1, 1, 1);
         glPointSize(2);
