@@ -366,6 +366,7 @@ TEST_F(AroundTheRecording, TheDescriptorBecomingTheRecordingChangesNothingOfIt) 
     for (int i = 0; i < 3; ++i) quorl.coverAndUncover();
     quorl.key('p');
     ASSERT_TRUE(quorl.waitForOutput("Point mode\n"));
+    quorl.waitUntilIdle();  // the key is answered before the redisplays the uncovering asked for
     // The hand's line once, and the descriptor's records no more: they are
     // what the name now holds.
     const std::string kept = slurp(record);
