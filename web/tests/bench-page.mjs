@@ -6,7 +6,9 @@
 // a step back, the longest the page's main thread did not answer for each
 // of the actions the browser tests only bound (opening, a step back, the
 // slider dragged across, a click that fills the canvas again), and the
-// memory of all of the engine's processes.
+// memory of all of the engine's processes. Then a line of 2,000 steps: the
+// longest the page's thread did not answer while its decision table printed
+// and while a step moved the table's marked row.
 import fs from 'node:fs';
 import { engine, longestGapSince, openPage, settled, startBrowser, watchedPage } from './harness.mjs';
 
@@ -91,6 +93,27 @@ async function fillTimes(session) {
   return { median: times[3], reason: reasons[3] };
 }
 
+// The long table's costs: printing it (where the engine's driver prints),
+// and a step with it.
+async function longTable(session) {
+  const page = await watchedPage(session, `#w=4096&h=480&p=2&d=${encodeURIComponent('L 0 0 1999 100')}`);
+  await settled(page, 600000);
+  const stepBack = await page.$('::-p-aria(Step back)');
+  await stepBack.click();
+  await settled(page, 600000);
+  await longestGapSince(page);
+  let printing = null;
+  if (engine !== 'webkit') {
+    await page.pdf({ format: 'A4' });
+    printing = await longestGapSince(page);
+  }
+  await stepBack.click();
+  await settled(page, 600000);
+  const step = await longestGapSince(page);
+  await page.close();
+  return { printing, step };
+}
+
 const session = await startBrowser();
 try {
   const fill = await fillTimes(session);
@@ -102,6 +125,10 @@ try {
     console.log(`${m.width}x${m.height}: ${m.plots}; opened in ${m.open} ms (worker ${m.work.toFixed(0)} ms); ` +
                 `step back with its reason ${m.step} ms; longest main-thread gaps (ms): ${gaps}; ${engine} ${m.memory} MB`);
   }
+  const table = await longTable(session);
+  console.log(`a decision table of 1999 rows: the longest main-thread gap while it printed ` +
+              `${table.printing === null ? '(not printed: the driver prints no PDF)' : `${table.printing} ms`}, ` +
+              `with a step ${table.step} ms`);
 } finally {
   await session.close();
 }

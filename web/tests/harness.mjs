@@ -7,8 +7,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import net from 'node:net';
+import { test as nodeTest } from 'node:test';
 import { PNG } from 'pngjs';
-import puppeteer from 'puppeteer-core';
+import puppeteer, { ElementHandle } from 'puppeteer-core';
+import { BidiElementHandle } from 'puppeteer-core/internal/bidi/ElementHandle.js';
+import { elementsNamed, SELECTED } from './accessible-name.mjs';
 import { launchWebKit } from './webdriver.mjs';
 import { createStaticServer } from '../tools/serve.mjs';
 import { DATABASE, STORE } from '../keeping/storage.js';
@@ -18,6 +21,17 @@ const site = path.join(root, 'build-web');
 export const renderer = process.env.QUORL_RENDER || path.join(root, 'build', 'quorl-render');
 export const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'quorl-web-test-'));
 
+// How long a wait for the page's answer may take before the test calls the
+// page hung: only a hang outlasts it, on a loaded two-core machine too.
+export const HANG_MS = 10 * 60 * 1000;
+
+// A case of the page's tests, with a time limit of its own beyond any of its
+// waits (node --test's --test-timeout bounds a whole file).
+export function test(name, options, fn) {
+  const [given, body] = typeof options === 'function' ? [{}, options] : [options, fn];
+  return nodeTest(name, { timeout: 2 * HANG_MS, ...given }, body);
+}
+
 // The engines the page is tested in, each with its own way to launch;
 // QUORL_BROWSER names the one this run drives (chromium by default).
 export const engine = process.env.QUORL_BROWSER || 'chromium';
@@ -25,6 +39,7 @@ const ENGINES = {
   chromium: () => puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
+    protocolTimeout: HANG_MS,
     args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'],
     userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
@@ -34,12 +49,13 @@ const ENGINES = {
     browser: 'firefox',
     executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
     headless: true,
+    protocolTimeout: HANG_MS,
     userDataDir: fs.mkdtempSync(path.join(scratch, 'profile-')),
     extraPrefsFirefox: { 'browser.download.dir': path.join(scratch, 'downloads'), 'browser.download.folderList': 2,
                          'browser.download.useDownloadDir': true, 'network.proxy.type': 0 },
   }),
   // Over classic WebDriver (webdriver.mjs): WebKitGTK's driver speaks no BiDi.
-  webkit: async (base) => launchWebKit({ port: await freePort(), emptied: async (page) => {
+  webkit: async (base) => launchWebKit({ port: await freePort(), hang: HANG_MS, emptied: async (page) => {
     await page.goto(`${base}favicon.png`);
     // Emptied, not deleted: a page an earlier test left open may still hold it.
     await page.evaluate((database, store) => new Promise((resolve) => {
@@ -57,6 +73,32 @@ const ENGINES = {
     }), DATABASE, STORE);
   } }),
 };
+
+// Firefox answers a look-up through its accessibility tree (WebDriver BiDi's
+// locateNodes) in 2.5 to 3 s, and any look-up of puppeteer's takes a dozen
+// round trips there (70 to 90 ms by id): there a selector is found in one
+// script in the page, a ::-p-aria() one by the name the tree gives
+// (accessible-name.mjs), as WebKit's driver finds it; so are the look-ups
+// by name puppeteer makes while it waits for a selector.
+if (engine === 'firefox') {
+  const first = new Function('root', 'selector', `return ${SELECTED}(root, selector)[0] || null;`);
+  const all = new Function('root', 'selector', `return ${SELECTED}(root, selector);`);
+  ElementHandle.prototype.$ = async function $(selector) {
+    const found = await this.evaluateHandle(first, selector);
+    return found.asElement() || (await found.dispose(), null);
+  };
+  ElementHandle.prototype.$$ = async function $$(selector) {
+    const found = await this.evaluateHandle(all, selector);
+    const elements = [...(await found.getProperties()).values()].map((handle) => handle.asElement());
+    await found.dispose();
+    return elements;
+  };
+  BidiElementHandle.prototype.queryAXTree = async function* queryAXTree(name, role) {
+    const found = await this.evaluateHandle(elementsNamed, name ?? null, role ?? null);
+    for (const handle of (await found.getProperties()).values()) yield handle.asElement();
+    await found.dispose();
+  };
+}
 
 // What each engine's driver can do beyond clicks, keys and scripts: a test
 // that needs more is skipped there, saying why.
@@ -96,6 +138,7 @@ export async function startBrowser() {
     // In a given context, a page beside others, as another tab.
     async newPage(context = null) {
       const page = await (context || await browser.createBrowserContext()).newPage();
+      if (page.setDefaultTimeout) page.setDefaultTimeout(HANG_MS);
       return page;
     },
     async close() {
@@ -165,7 +208,7 @@ export function assertAnswered(gap, what) {
   assert.ok(gap < FROZEN_MS, `${what} for ${gap} ms`);
 }
 
-export async function settled(page, timeout = 30000) {
+export async function settled(page, timeout = HANG_MS) {
   await page.waitForFunction(() => document.documentElement.dataset.idle === 'true', { timeout, polling: 50 });
 }
 
@@ -263,7 +306,7 @@ export async function savedFile(page, name, save) {
       };
     });
     await save();
-    await page.waitForFunction(() => 'savedFile' in window, { timeout: 10000 });
+    await page.waitForFunction(() => 'savedFile' in window);
     const bytes = await page.evaluate(async () => [...new Uint8Array(await window.savedFile.arrayBuffer())]);
     fs.writeFileSync(file, Buffer.from(bytes));
   } else {
@@ -277,7 +320,8 @@ export async function savedFile(page, name, save) {
     // Firefox makes the file empty first and writes it beside it, as .part.
     const whole = () => fs.existsSync(file) && fs.statSync(file).size > 0 &&
                         !fs.readdirSync(downloads).some((other) => other.endsWith('.part'));
-    for (let i = 0; i < 100 && !whole(); ++i) await new Promise((resolve) => setTimeout(resolve, 100));
+    for (const until = Date.now() + HANG_MS; !whole() && Date.now() < until;)
+      await new Promise((resolve) => setTimeout(resolve, 100));
     assert.ok(whole(), `no ${name} was saved`);
   }
   const kept = `saved-${++pictures}-${name}`;
@@ -300,7 +344,7 @@ export function keepClipboard(page) {
 // A control, found before (its handle), once it can be used. Find it by
 // name before the action that enables it: finding by name costs some
 // drivers a quarter of a second or more, while a playback goes on.
-export async function whenEnabled(page, control, timeout = 30000) {
+export async function whenEnabled(page, control, timeout = HANG_MS) {
   await page.waitForFunction((c) => !c.disabled, { polling: 20, timeout }, control);
   return control;
 }
@@ -313,12 +357,12 @@ export async function typeInto(page, name, text) {
 }
 
 // Types in bursts, as a person does: each burst key by key, then a pause
-// long enough for the page to replay what was typed so far.
-export async function typeInBursts(page, bursts, pauseMs = 700) {
+// until the page has replayed what was typed so far.
+export async function typeInBursts(page, bursts) {
   for (const burst of bursts) {
     if (typeof burst === 'function') await burst();
     else await page.keyboard.type(burst, { delay: 15 });
-    await new Promise((resolve) => setTimeout(resolve, pauseMs));
+    await settled(page);
   }
 }
 

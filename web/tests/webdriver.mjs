@@ -4,8 +4,9 @@
 // (one MiniBrowser) at a time: a page is a window of it, and a browser
 // context is a set of windows whose first finds the site's storage
 // emptied. Elements are found in the page by the same accessible names
-// puppeteer's ::-p-aria() finds.
+// puppeteer's ::-p-aria() finds (accessible-name.mjs).
 import { spawn } from 'node:child_process';
+import { SELECTED } from './accessible-name.mjs';
 
 const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -17,57 +18,18 @@ const KEYS = {
   ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015', PageUp: '\uE00E', PageDown: '\uE00F', ' ': ' ',
 };
 
-// Runs in the page: the element(s) a selector names. '::-p-aria(Name)' or
-// '::-p-aria([name="Name"][role="role"])' by accessible name (and role),
-// anything else as CSS; ' >>> css' looks inside what was found.
-function FIND(selector, all) {
-  const text = (e) => (e.textContent || '').replace(/\s+/g, ' ').trim();
-  const ownText = (label) => [...label.childNodes].filter((n) => !(n.matches && n.matches('input, select, textarea')))
-    .map((n) => n.textContent).join('').replace(/\s+/g, ' ').trim();
-  const nameOf = (e) => {
-    if (e.hasAttribute('aria-labelledby'))
-      return e.getAttribute('aria-labelledby').split(' ').map((id) => text(document.getElementById(id) || {})).join(' ');
-    if (e.hasAttribute('aria-label')) return e.getAttribute('aria-label').trim();
-    if (e.labels && e.labels.length) return [...e.labels].map(ownText).join(' ');
-    if (e.matches('button, a, summary, option, h1, h2, legend')) return text(e);
-    return null;
-  };
-  const roleOf = (e) => {
-    if (e.hasAttribute('role')) return e.getAttribute('role');
-    const tag = e.tagName.toLowerCase(), type = (e.getAttribute('type') || 'text').toLowerCase();
-    if (tag === 'input') return { checkbox: 'checkbox', range: 'slider', number: 'spinbutton', radio: 'radio' }[type] || 'textbox';
-    return { textarea: 'textbox', select: 'combobox', button: 'button', summary: 'button', a: 'link', table: 'table',
-             section: 'region', output: 'status' }[tag] || tag;
-  };
-  const [first, ...inside] = selector.split(' >>> ');
-  let found;
-  if (first.startsWith('::-p-aria(')) {
-    // The name ends at the parenthesis that closes, quotes aside; CSS may follow.
-    let depth = 0, quoted = false, end = 9;
-    for (; end < first.length; ++end) {
-      const c = first[end];
-      if (c === '"') quoted = !quoted;
-      else if (!quoted && c === '(') ++depth;
-      else if (!quoted && c === ')' && --depth === 0) break;
-    }
-    const inner = first.slice(10, end), after = first.slice(end + 1);
-    const fields = /^\[name="(.*?)"\](?:\[role="(.*?)"\])?$/.exec(inner);
-    const [name, role] = fields ? [fields[1], fields[2]] : [inner, null];
-    found = [...document.querySelectorAll('body *')].filter((e) => e.tagName !== 'LABEL' && nameOf(e) === name &&
-      (!role || roleOf(e) === role) && (!after || e.matches(`*${after}`)));
-  } else {
-    found = [...document.querySelectorAll(first)];
-  }
-  for (const css of inside) found = found.flatMap((e) => [...e.querySelectorAll(css)]);
+// Runs in the page: the element(s) a selector names (see selected()).
+const FINDER = `((selector, all) => {
+  const found = ${SELECTED}(document, selector);
   return all ? found : found[0] || null;
-}
+})`;
 
 class Driver {
-  constructor(port) { this.port = port; }
+  constructor(port, hang) { Object.assign(this, { port, hang }); }
   async call(method, path, body) {
     const response = await fetch(`http://127.0.0.1:${this.port}${path}`, {
       method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
-      signal: AbortSignal.timeout(120000),
+      signal: AbortSignal.timeout(this.hang),
     });
     const answer = await response.json();
     if (answer.value && answer.value.error) throw new Error(`${answer.value.error}: ${answer.value.message}`);
@@ -119,13 +81,15 @@ class Session {
 }
 
 // Runs in the page: how many of a kind of release it has heard, counted
-// from the first time this is asked.
-function HEARD(release) {
+// from the first time this is asked, and whether a frame in it hears the
+// release instead (one under the pointer at point, or holding the focus).
+function HEARD(release, point) {
   if (!window.quorlHeard) {
     window.quorlHeard = { keyup: 0, pointerup: 0 };
     for (const kind of Object.keys(window.quorlHeard)) addEventListener(kind, () => ++window.quorlHeard[kind], true);
   }
-  return window.quorlHeard[release];
+  const target = point ? document.elementFromPoint(...point) : document.activeElement;
+  return { heard: window.quorlHeard[release], inFrame: !!target && ['iframe', 'frame'].includes(target.localName) };
 }
 
 const source = (fn) => (typeof fn === 'function' ? fn.toString() : `() => (${fn})`);
@@ -154,21 +118,24 @@ class Page {
     };
   }
   run(method, path, body) { return this.session.run(this.handle, method, path, body); }
-  keys(actions) { return this.perform({ type: 'key', id: 'keyboard', actions }, 'keyup'); }
+  keys(actions) { return this.perform({ type: 'key', id: 'keyboard', actions }, 'keyup', null); }
   pointer(actions) {
-    return this.perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }, 'pointerup');
+    for (const a of actions) if (a.type === 'pointerMove') this.session.pointerAt = [a.x, a.y];
+    return this.perform({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }, 'pointerup',
+                        this.session.pointerAt || [0, 0]);
   }
   // WebKit's driver answers before its page has handled the input it sent:
   // the releases the page has heard are counted, and waited for, so that
-  // what a test reads next comes after them. A release the page does not
-  // hear (it went elsewhere) is given up on after a while.
-  async perform(source, release) {
+  // what a test reads next comes after them. A release a frame hears is the
+  // frame's to answer (the test waits for that); a document that no longer
+  // counts them is a new one: the input took the page elsewhere.
+  async perform(source, release, point) {
     const releases = source.actions.filter((a) => a.type === 'keyUp' || a.type === 'pointerUp').length;
-    const heard = releases ? await this.evaluate(HEARD, release) : 0;
+    const before = releases ? await this.evaluate(HEARD, release, point) : null;
     await this.run('POST', '/actions', { actions: [source] });
-    if (!releases) return;
-    await this.waitForFunction((release, count) => (window.quorlHeard ? window.quorlHeard[release] : 0) >= count,
-                               { polling: 10, timeout: 2000 }, release, heard + releases).catch(() => {});
+    if (!releases || before.inFrame) return;
+    await this.waitForFunction((release, count) => !window.quorlHeard || window.quorlHeard[release] >= count,
+                               { polling: 10 }, release, before.heard + releases);
   }
   // fn run in the page with args; what it returns, promises awaited.
   evaluate(fn, ...args) {
@@ -178,7 +145,7 @@ class Page {
   // fn run on the element(s) selector names.
   async $eval(selector, fn, ...args) {
     return this.run('POST', '/execute/sync', {
-      script: `const find = ${FIND.toString()}; const e = find(arguments[0], false);
+      script: `const find = ${FINDER}; const e = find(arguments[0], false);
                if (!e) throw new Error('nothing matches ' + arguments[0]);
                return (${source(fn)}).apply(null, [e, ...Array.from(arguments).slice(1)]);`,
       args: [selector, ...args],
@@ -186,17 +153,17 @@ class Page {
   }
   async $$eval(selector, fn, ...args) {
     return this.run('POST', '/execute/sync', {
-      script: `const find = ${FIND.toString()};
+      script: `const find = ${FINDER};
                return (${source(fn)}).apply(null, [find(arguments[0], true), ...Array.from(arguments).slice(1)]);`,
       args: [selector, ...args],
     });
   }
   async $(selector) {
     const ref = await this.run('POST', '/execute/sync', {
-      script: `const find = ${FIND.toString()}; return find(arguments[0], false);`, args: [selector] });
+      script: `const find = ${FINDER}; return find(arguments[0], false);`, args: [selector] });
     return ref ? new Handle(this, ref) : null;
   }
-  async waitForFunction(fn, { polling = 100, timeout = 30000 } = {}, ...args) {
+  async waitForFunction(fn, { polling = 100, timeout = this.session.driver.hang } = {}, ...args) {
     const until = Date.now() + timeout;
     for (;;) {
       const value = await this.evaluate(fn, ...args);
@@ -206,11 +173,11 @@ class Page {
     }
   }
   async waitForSelector(selector, options = {}) {
-    return new Handle(this, await this.waitForFunction(`(${FIND.toString()})(${JSON.stringify(selector)}, false)`, options));
+    return new Handle(this, await this.waitForFunction(`${FINDER}(${JSON.stringify(selector)}, false)`, options));
   }
-  async click(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).click(); }
-  async focus(selector) { return (await this.waitForSelector(selector, { timeout: 5000 })).focus(); }
-  async type(selector, text, options) { return (await this.waitForSelector(selector, { timeout: 5000 })).type(text, options); }
+  async click(selector) { return (await this.waitForSelector(selector)).click(); }
+  async focus(selector) { return (await this.waitForSelector(selector)).focus(); }
+  async type(selector, text, options) { return (await this.waitForSelector(selector)).type(text, options); }
   // An option chosen as a person chooses it: WebDriver clicks the option
   // itself, with no menu opened.
   async select(selector, value) {
@@ -323,19 +290,21 @@ class Context {
 
 // WebKitWebDriver on a port of this machine, in a process group of its
 // own. emptied(page): what a new context's first page does first, to find
-// no storage of the contexts before it.
-export async function launchWebKit({ port, emptied }) {
+// no storage of the contexts before it; hang: how long, in ms, any wait on
+// the driver or a page may take before it is a hang.
+export async function launchWebKit({ port, emptied, hang }) {
   // Painted by the CPU: on this machine's software OpenGL, WebKitGTK's GPU
   // painting now and then ends the page (a trap in the engine, or a fault in
   // the GL driver), which no page can prevent and no Mac or iPad shares.
   const env = { ...process.env, WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
   const driver = spawn('WebKitWebDriver', [`--port=${port}`], { detached: true, stdio: 'ignore', env });
-  const client = new Driver(port);
-  for (let i = 0; i < 100; ++i) {
+  const client = new Driver(port, hang);
+  for (const until = Date.now() + hang; ;) {
     try {
       await client.call('GET', '/status');
       break;
-    } catch {
+    } catch (error) {
+      if (Date.now() > until) throw error;
       await pause(100);
     }
   }

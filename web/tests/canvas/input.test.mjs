@@ -1,10 +1,10 @@
 // The canvas as people reach it: the keyboard alone, a finger on a phone,
 // any screen size, and zoom, grid lines and the ideal shape, which are
 // layers and never change the canvas's own pixels.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import path from 'node:path';
-import { canvasPixels, expectCanvasIs, needs, openPage, settled, startBrowser, touchDrag } from '../harness.mjs';
+import { canvasPixels, expectCanvasIs, needs, openPage, settled, startBrowser, test, touchDrag } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -71,7 +71,7 @@ describe('the keyboard alone', () => {
     const focusGoesTo = (name) => page.waitForFunction((name) => {
       const e = document.activeElement;
       return (e.getAttribute('aria-label') || e.textContent.trim()) === name;
-    }, { timeout: 5000 }, name);
+    }, {}, name);
     const press = async (name) => { await page.focus(`::-p-aria(${name})`); await page.keyboard.press('Enter'); };
     await press('Play');
     await focusGoesTo('Pause');

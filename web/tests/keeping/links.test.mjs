@@ -1,11 +1,11 @@
 // What a page opens with: a link opens the canvas it was made from, every
 // odd value in it is named, and a fresh page opens with an example and a
 // suggestion that works when followed to the letter.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { canvasPixels, clickCanvas, expectCanvasIs, openPage, paste, root, scratch, settled, startBrowser } from '../harness.mjs';
+import { canvasPixels, clickCanvas, expectCanvasIs, openPage, paste, root, scratch, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -109,10 +109,9 @@ describe('share what you see', () => {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('::-p-aria(Open)')]);
     await chooser.accept([file]);
     await page.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('Opened huge.desc'));
-    await settled(page, 60000);
+    await settled(page);
     await page.click('::-p-aria(Share link)');
-    await page.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('longer than'),
-                               { timeout: 60000 });
+    await page.waitForFunction(() => document.querySelector('[role=status]').textContent.includes('longer than'));
     const said = await statusText(page);
     assert.match(said, /longer than browsers open .*no link was made\. Save descriptor keeps it as a file/);
     assert.doesNotMatch(said, /copied/);

@@ -1,6 +1,6 @@
 // The page never loses the user's work: a reload, a tab closed and opened
 // again, a link or an example opened over it.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { DATABASE, STORE } from '../../keeping/storage.js';
 import { exercise } from '../../learning/exercises.js';
 import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, renderer, root, savedFile, scratch, settled,
-         startBrowser, typeInBursts } from '../harness.mjs';
+         startBrowser, test, typeInBursts } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -103,7 +103,7 @@ describe('work survives the browser', () => {
     assert.equal(await editorText(page), 'C 80 80 30\n');
     await page.focus('::-p-aria([name="Descriptor"][role="textbox"])');
     await undoKeys(page);
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await page.waitForFunction(() => document.getElementById('descriptor').value === 'L 5 5 60 30\n');
     await settled(page);
     assert.equal(await editorText(page), 'L 5 5 60 30\n');
     await expectCanvasIs(page, 'L 5 5 60 30\n');

@@ -1,9 +1,9 @@
 // "Check my pixels": a learner's own list against the program's plotting,
 // in the page as on the command line.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { exercise } from '../../learning/exercises.js';
-import { canvasPixels, needs, openPage, settled, startBrowser } from '../harness.mjs';
+import { canvasPixels, needs, openPage, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

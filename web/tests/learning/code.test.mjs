@@ -1,9 +1,9 @@
 // The Code panel: the program's own C++ for the plot shown, the line that
 // plotted and the decision that chose it highlighted as the trace says.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { clickGrid, openPage, renderer, settled, startBrowser } from '../harness.mjs';
+import { clickGrid, openPage, renderer, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

@@ -1,11 +1,11 @@
 // Learning by answering: Predict asks about whatever made plots, states the
 // task first, checks each answer against the program, and works with a
 // finger; exercises teach one thing each.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../../learning/exercises.js';
-import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, renderer, settled, startBrowser } from '../harness.mjs';
+import { clickCanvas, clickGrid, expectCanvasIs, needs, openPage, renderer, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -195,7 +195,7 @@ test('X and a click at once in Predict throw nothing', async () => {
   await page.keyboard.press('x');
   await clickCanvas(page, 1, 479);
   await settled(page);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  await page.evaluate(() => 0);  // anything the page threw before it answered has reached the test
   assert.deepEqual(page.errors, []);
   await page.close();
 });

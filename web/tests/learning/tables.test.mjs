@@ -1,8 +1,8 @@
 // The handout's numbers: the decision table worked by hand, as a course
 // book's tables are, and the distance of each plot from the exact shape.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { keepClipboard, openPage, settled, startBrowser } from '../harness.mjs';
+import { keepClipboard, openPage, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

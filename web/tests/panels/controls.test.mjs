@@ -1,8 +1,8 @@
 // The controls beside the canvas do what they say: Pixel size, Q, Undo and
 // Redo.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickCanvas, expectCanvasIs, openPage, settled, startBrowser } from '../harness.mjs';
+import { clickCanvas, expectCanvasIs, openPage, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

@@ -1,13 +1,13 @@
 // The descriptor editor and the files around it: what the user types is
 // theirs, a text the page puts in can be taken back, a broken descriptor
 // shows the checker's findings, and only text opens.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
 import { canvasPixels, clickCanvas, dragCanvas, expectCanvasIs, openPage, renderer, scratch, settled, startBrowser,
-         typeInBursts, typeInto } from '../harness.mjs';
+         test, typeInBursts, typeInto } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

@@ -1,13 +1,13 @@
 // The page at any size and any length: the tab always answers, every plot
 // is on the timeline, its reason is there when asked, and no paste, file
 // or link holds the page.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { assertAnswered, canvasPixel, clickCanvas, expectCanvasIs, firePaste, FROZEN_MS, longestGapSince, makePaste, needs,
-         openPage, scratch, settled, startBrowser, watchedPage } from '../harness.mjs';
+import { assertAnswered, canvasPixel, clickCanvas, expectCanvasIs, firePaste, FROZEN_MS, longestGapSince, makePaste,
+         needs, openPage, scratch, settled, startBrowser, test, watchedPage } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -42,7 +42,7 @@ describe('a canvas of 4096 by 4096', () => {
       });
     }
     await page.goto(`${session.base}index.html#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
-    await settled(page, 120000);
+    await settled(page);
     assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
     const seen = await page.evaluate(() => {
       let paints = true;
@@ -63,7 +63,7 @@ describe('a canvas of 4096 by 4096', () => {
 
   test('a link with a fill, a click, stepping and the slider never freeze the page', async () => {
     const page = await watchedPage(session, `#w=4096&h=4096&p=2&d=${encodeURIComponent('F 1 1')}`);
-    await settled(page, 120000);
+    await settled(page);
     const opening = await longestGapSince(page);
     if (page.watchedFromLoad) assertAnswered(opening, 'opening the link froze the page');
     // Every plot of the fill is on the timeline: 2048 x 2048 grid pixels.
@@ -75,7 +75,7 @@ describe('a canvas of 4096 by 4096', () => {
     await longestGapSince(page);
 
     await stepBack.click();
-    await settled(page, 120000);
+    await settled(page);
     assertAnswered(await longestGapSince(page), 'a step back froze the page');
     assert.equal(await plotCount(page), 'plot 4194303 of 4194304');
     const reason = await reasonText(page);
@@ -92,7 +92,7 @@ describe('a canvas of 4096 by 4096', () => {
       }, share);
       await new Promise((resolve) => setTimeout(resolve, 30));
     }
-    await settled(page, 120000);
+    await settled(page);
     assertAnswered(await longestGapSince(page), 'the slider froze the page');
     assert.equal(await plotCount(page), 'plot 4194304 of 4194304');
 
@@ -100,7 +100,7 @@ describe('a canvas of 4096 by 4096', () => {
     await canvas.focus();
     await page.keyboard.press('2');
     await clickCanvas(page, 10, 10);
-    await settled(page, 120000);
+    await settled(page);
     assertAnswered(await longestGapSince(page), 'a click froze the page');
     assert.deepEqual(await canvasPixel(page, 4095, 0), [255, 0, 0, 255]);
 
@@ -111,7 +111,7 @@ describe('a canvas of 4096 by 4096', () => {
       return { x: r.left + c.clientLeft, y: r.top + c.clientTop };
     });
     await page.mouse.move(box.x + 100.5, box.y + 60.5);
-    await settled(page, 120000);
+    await settled(page);
     assert.match(await page.$eval('#hover', (p) => p.textContent),
                  /^\(50, 2017\): last plotted at plot \d+ of 4194304, by a click at grid \(5, 2042\) \(Fill\)$/);
     await page.close();
@@ -133,7 +133,7 @@ describe('a large descriptor costs once', () => {
     const text = 'P 1 1\n'.repeat(300000);  // 1.8 MB
     await makePaste(page, text);  // pasted, as a person would
     await firePaste(await page.$('::-p-aria([name="Descriptor"][role="textbox"])'));
-    await settled(page, 60000);
+    await settled(page);
     const carrying = await page.evaluate(() => window.sent.filter((m) => m.descriptor && m.size > 1000000).length);
     assert.equal(carrying, 1);  // sent once
     await page.evaluate(() => { window.sent = []; });
@@ -141,7 +141,7 @@ describe('a large descriptor costs once', () => {
     for (const key of ['l', 'c', 'p']) await page.keyboard.press(key);
     await clickCanvas(page, 30, 30);
     await page.select('::-p-aria([name="Pixel size"][role="combobox"])', '8');
-    await settled(page, 60000);
+    await settled(page);
     const after = await page.evaluate(() => window.sent);
     assert.ok(after.length >= 5, JSON.stringify(after));
     assert.deepEqual(after.filter((m) => m.descriptor || m.size > 1000), []);
@@ -188,7 +188,7 @@ describe('hostile input', () => {
     const answer = Date.now();
     assert.equal(await page.evaluate(() => 1 + 1), 2);
     assert.ok(Date.now() - answer < FROZEN_MS, 'the page did not answer while the fill ran');
-    await settled(page, 60000);
+    await settled(page);
     const corner = await canvasPixel(page, 3999, 2999);
     assert.deepEqual(corner, [0, 0, 0, 255]);
     console.log(`fill of a 4000x3000 canvas in the page: ${Date.now() - started} ms`);
@@ -226,7 +226,7 @@ describe('no paste or link freezes the page', () => {
     await makePaste(page, 'P 1 1\n', 500000);
     await longestGapSince(page);
     await firePaste(editor);
-    await settled(page, 60000);
+    await settled(page);
     const pasted = await longestGapSince(page);
     console.log(`a 3 MB paste: the longest gap of the page's thread was ${pasted} ms`);
     assert.ok(pasted < FROZEN_MS, `the paste held the page for ${pasted} ms`);
@@ -250,7 +250,7 @@ describe('no paste or link freezes the page', () => {
   test('a compressed link of 256 MiB is refused as soon as it passes the limit, the page never held', { skip: needs('preload') }, async () => {
     const bomb = zlib.deflateRawSync(Buffer.alloc(256 * 1024 * 1024, 'P 1 1\n'), { level: 9 }).toString('base64url');
     const page = await watchedPage(session, `#w=640&h=480&p=2&z=${bomb}`);
-    await settled(page, 60000);
+    await settled(page);
     const gap = await longestGapSince(page);
     console.log(`a link of ${(bomb.length / 1024).toFixed(0)} KB unpacking to 256 MiB: the longest gap was ${gap} ms`);
     // An address of 700 KB costs the browser itself 250 to 430 ms here to

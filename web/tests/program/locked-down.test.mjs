@@ -1,14 +1,12 @@
 // The page's own lock-down: its content policy holds for the page and its
 // worker, and nothing is fetched from anywhere else.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { clickCanvas, needs, openPage, settled, startBrowser } from '../harness.mjs';
+import { clickCanvas, needs, openPage, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
-
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 test('the page works under its own Content-Security-Policy, fetching only from its origin', { skip: needs('preload') }, async () => {
   const page = await session.newPage();
@@ -28,8 +26,10 @@ test('the page works under its own Content-Security-Policy, fetching only from i
   await clickCanvas(page, 100, 100);
   await clickCanvas(page, 140, 100);
   await page.click('::-p-aria(Share link)');
+  // Slow enough to be seen under way, then shown to its end.
+  await page.select('::-p-aria([name="Speed"][role="combobox"])', '0.05');
   await page.click('::-p-aria(Play)');
-  await sleep(300);
+  await page.waitForFunction(() => !document.getElementById('pause').disabled);
   await page.click('::-p-aria(To end)');
   await settled(page);
   assert.deepEqual(await page.evaluate(() => window.violations), []);

@@ -1,13 +1,13 @@
 // What the page draws is what quorl-render draws for the same input, pixel
 // for pixel: the examples, keys and clicks, odd bytes, the saved PNG, and
 // the screen itself.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { canvasAgainst, clickCanvas, dragCanvas, engine, expectCanvasIs, openPage, paste, renderedPng, renderer,
-         root, savedFile, scratch, screenAgainst, settled, startBrowser } from '../harness.mjs';
+         root, savedFile, scratch, screenAgainst, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });

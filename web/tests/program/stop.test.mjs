@@ -1,20 +1,23 @@
 // Stop: a playback is stopped by showing the rest, a long computation by a
 // fresh program, and the page goes on as before.
-import { after, before, test } from 'node:test';
+import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { assertAnswered, canvasPixel, clickCanvas, expectCanvasIs, longestGapSince, openPage, settled, startBrowser,
-         watchedPage, whenEnabled } from '../harness.mjs';
+         test, watchedPage, whenEnabled } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
 after(async () => { await session.close(); });
 
 const statusText = (page) => page.$eval('[role=status]', (s) => s.textContent);
+// The rest of a delayed whole-canvas fill shown at once: played out instead,
+// it would take over six minutes, however fast the machine.
+const AT_ONCE_MS = 120000;
 
 test('Stop ends a long run and a fresh program takes over', async () => {
   const slow = Array.from({ length: 40 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
   const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent(slow)}`, false);
-  const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'), 10000);
+  const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'));
   await stop.click();
   await settled(page);
   assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
@@ -33,7 +36,7 @@ test('Stop during a long action gives a fresh program within seconds', async () 
   await longestGapSince(page);
   const stopped = Date.now();
   await stop.click();
-  await settled(page, 30000);
+  await settled(page);
   const took = Date.now() - stopped;
   assertAnswered(await longestGapSince(page), 'Stop froze the page');
   assert.match(await page.$eval('[role=status]', (s) => s.textContent), /^Stopped\. A fresh program has taken over/);
@@ -58,7 +61,7 @@ test('Stop during a playback shows the rest', async () => {
   await clickCanvas(page, 300, 200);
   await whenEnabled(page, pause);  // computed, now played
   await page.click('::-p-aria(Stop)');
-  await settled(page, 5000);
+  await settled(page, AT_ONCE_MS);
   await expectCanvasIs(page, 'F 150 139');
   assert.match(await statusText(page), /Stopped: the rest of the plots are shown/);
   await page.close();
@@ -75,7 +78,7 @@ test('turning the delay off during a delayed fill shows the rest at once; Stop i
   await whenEnabled(page, pause);
   assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), false);
   await page.click('::-p-aria([name="Delay (5 ms a plot, 50 ms at size 8)"][role="checkbox"])');
-  await settled(page, 5000);
+  await settled(page, AT_ONCE_MS);
   await expectCanvasIs(page, 'F 150 139');
   assert.equal(await page.$eval('::-p-aria(Stop)', (b) => b.disabled), true);
   await page.close();
@@ -85,7 +88,7 @@ test('after Stop, the fresh program plays at the Speed still chosen', async () =
   const slow = Array.from({ length: 40 }, (_, i) => `COLOR ${1 + (i % 3)}\nF 0 0`).join('\n');
   const page = await openPage(session, `#w=4000&h=3000&p=2&d=${encodeURIComponent(slow)}`, false);
   await page.select('::-p-aria([name="Speed"][role="combobox"])', '0.05');  // 1/20 of the window's pace
-  const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'), 10000);
+  const stop = await whenEnabled(page, await page.waitForSelector('::-p-aria(Stop)'));
   await stop.click();
   await settled(page);
   assert.equal(await page.$eval('::-p-aria([name="Speed"][role="combobox"])', (s) => s.value), '0.05');
@@ -95,6 +98,8 @@ test('after Stop, the fresh program plays at the Speed still chosen', async () =
   for (const key of ['b', 'd', 'l']) await page.keyboard.press(key);
   await clickCanvas(page, 4, 4);
   await clickCanvas(page, 164, 4);
+  // Not a wait for work: the span over which the pace is watched. A slower
+  // machine only shows fewer plots in it.
   await new Promise((resolve) => setTimeout(resolve, 1500));
   const [shown, count] = (await page.$eval('#plot-count', (o) => o.textContent)).match(/\d+/g).map(Number);
   assert.equal(count, 21);

@@ -1,10 +1,10 @@
 // The timeline of an action's plots: stepping shows the canvas the program
 // had after each plot, the Reason panel says why it was plotted, the hover
 // line when, and with the delay on the plots come at the window's pace.
-import { after, before, describe, test } from 'node:test';
+import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { canvasPixel, clickCanvas, expectCanvasIs, openPage, paste, renderer, settled, startBrowser, whenEnabled } from '../harness.mjs';
+import { canvasPixel, clickCanvas, expectCanvasIs, openPage, paste, renderer, settled, startBrowser, test, whenEnabled } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
