@@ -66,11 +66,36 @@ test('the code that serves the window is folded, and never holds a plot', () => 
   assert.match(walk.folds[0].summary, /^only the steps whose pixel lies in the window are walked/);
 });
 
+// The names a function of the source gives the values its plots' words
+// carry: in each reasonWord("word", name...) of it, the word and the name.
+function namesOfWords(src, fn) {
+  const names = new Map();
+  for (let n = fn.first; n <= fn.last; ++n)
+    for (const [, word, name] of src.lines[n].matchAll(/reasonWord\("(\w+)",\s*(\w+)/g)) names.set(word, name);
+  return names;
+}
+
+// The names declared in a function: its parameters and its variables.
+function declaredIn(src, fn) {
+  const text = src.lines.slice(fn.first, fn.last + 1).join('\n');
+  return new Set([...text.matchAll(/\b(?:bool|int|long long|auto|double|Color)\s+(\w+)\s*[=,;)]/g)].map((m) => m[1]));
+}
+
 test('the variables are the code\'s own names with the plot\'s values', () => {
+  // A line of dx = 8, dy = 3, walked along x: each straight step adds
+  // 2·dy = 6 to d, each diagonal one 2·dy − 2·dx = −10; d starts at
+  // 2·dy − dx = −2, below 0, so step 1 is straight, and d becomes 4.
   const [first, second] = plotsOf('L 0 0 8 3');
+  const place = placeOf(second), src = source(place.file), fn = functionAt(src, place.line);
+  const name = namesOfWords(src, fn), declared = declaredIn(src, fn);
   assert.deepEqual(variablesOf(first).slice(0, 2), [['i', '0'], ['d', 'not tested yet: the walk\'s first pixel']]);
   assert.deepEqual(variablesOf(second), [['i', '1'], ['d', '−2 tested, 4 after the straight step'],
-                                         ['incStraight', '6'], ['incDiagonal', '−10'], ['xMajor', 'true']]);
+                                         [name.get('inc_straight'), '6'], [name.get('inc_diagonal'), '−10'],
+                                         [name.get('major'), 'true']]);
+  for (const [shown] of variablesOf(second)) assert.ok(declared.has(shown), `${shown} is not a name of ${fn.name}`);
   const [pass] = plotsOf('C 10 10 4');
+  const circle = source(placeOf(pass).file), drawCircle = functionAt(circle, placeOf(pass).line);
   assert.deepEqual(variablesOf(pass).slice(0, 3), [['x', '0'], ['y', '4'], ['d', '−5 (p = −3 in handouts)']]);
+  for (const [shown] of variablesOf(pass).slice(0, 3))
+    assert.ok(declaredIn(circle, drawCircle).has(shown), `${shown} is not a name of ${drawCircle.name}`);
 });
