@@ -50,6 +50,8 @@ part() {
   fi
   echo $((SECONDS - start)) >"$logs/$name.seconds"
   [ "$status" -eq 0 ] && echo ok >"$logs/$name.status" || echo failed >"$logs/$name.status"
+  # Side by side, the output comes at the end: meanwhile, each part as it ends.
+  [ "$side_by_side" = false ] || echo "test.sh: $name: $(cat "$logs/$name.status") in $((SECONDS - start)) s"
   return "$status"
 }
 passed() { [ "$(cat "$logs/$1.status" 2>/dev/null)" = ok ]; }

@@ -75,9 +75,10 @@ describe('Predict asks whenever there is something to predict', () => {
       ['+3', [4, 2], /^Right: plot 5 goes to \(4, 2\); the decision value is 3:/,
        '4 of 5 right (pixel right 5 of 5, decision value right 3 of 4)'],
     ];
+    const field = await page.$('::-p-aria([name="Decision value"][role="textbox"])');
     for (const [typed, [x, y], feedback, score] of STEPS) {
-      await page.$eval('::-p-aria([name="Decision value"][role="textbox"])', (box) => { box.value = ''; });
-      if (typed) await page.type('::-p-aria([name="Decision value"][role="textbox"])', typed);
+      await field.evaluate((box) => { box.value = ''; });
+      if (typed) await field.type(typed);
       await clickGrid(page, x, y);
       assert.match(await text(page, 'Feedback'), feedback, `typed "${typed}"`);
       assert.doesNotMatch(await text(page, 'Feedback'), /NaN|Infinity/);

@@ -64,8 +64,9 @@ test('the distance from the ideal line is right to two decimals, at every plot',
   const expected = ['0.00', '0.43', '0.14', '0.29', '0.29', '0.14', '0.43', '0.00'];
   const page = await openPage(session, link('L 0 0 7 3'));
   await page.click('::-p-aria(To start)');
+  const stepForward = await page.$('::-p-aria(Step forward)');
   for (let k = 1; k <= 8; ++k) {
-    await page.click('::-p-aria(Step forward)');
+    await stepForward.click();
     await settled(page);
     const reason = await page.$eval('::-p-aria(Reason)', (section) => section.innerText);
     assert.ok(reason.includes(`Distance from the ideal\n${expected[k - 1]} (along the minor axis, to the exact line); ` +
@@ -82,8 +83,9 @@ test('the marked row is in view under the header, wherever the table was scrolle
   ];
   for (const [line, plots] of CASES) {
     const page = await openPage(session, link(line));
+    const slider = await page.$('::-p-aria([name="Plot"][role="slider"])');
     for (const k of plots) {
-      await page.$eval('::-p-aria([name="Plot"][role="slider"])', (slider, k) => {
+      await slider.evaluate((slider, k) => {
         slider.value = String(k);
         slider.dispatchEvent(new Event('input'));
       }, k);

@@ -302,8 +302,9 @@ test('at the end of an exercise, Copy result gives one line to hand in', async (
   await keepClipboard(page);
   assert.equal(await page.$eval('::-p-aria(Copy result)', (b) => b.disabled), true);
   const count = Number((await page.$eval('#plot-count', (o) => o.textContent)).split(' ').pop());
+  const showMe = await page.$('::-p-aria(Show me)');
   for (let k = 0; k < count; ++k) {
-    await page.click('::-p-aria(Show me)');
+    await showMe.click();
     await settled(page);
   }
   await page.click('::-p-aria(Copy result)');
