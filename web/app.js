@@ -7,6 +7,7 @@
 //   teacher/   the builder, the embed, printing
 import { copyText } from './common/clipboard.js';
 import { $ } from './common/dom.js';
+import { createEvents } from './common/events.js';
 import { createPending } from './common/pending.js';
 import { touchScreen } from './common/touch.js';
 import { createBridge } from './program/bridge.js';
@@ -14,7 +15,7 @@ import { createTimeline } from './program/timeline.js';
 import { createWork } from './program/work.js';
 import { createCanvasInput } from './canvas/input.js';
 import { createLayout } from './canvas/layout.js';
-import { fitsInThisBrowser } from './canvas/sizes.js';
+import { sizeCheck } from './canvas/sizes.js';
 import { createViewAids } from './canvas/view-aids.js';
 import { createPixelCheck } from './learning/check-pixels.js';
 import { createCodePanel } from './learning/code-panel.js';
@@ -44,9 +45,13 @@ $('no-start').remove();
 // The page's tests wait for data-idle and data-kept.
 const idle = createPending('idle'), kept = createPending('kept');
 
-const program = createBridge({ pending: idle, failed: (reason) => work.failed(reason), changed: () => stop.changed(),
-                               told: (answer) => timeline.told(answer) });
-const layout = createLayout({ area: $('area'), scroller: $('scroller'),
+// What the program tells, heard by modules made once its facts are known.
+const events = createEvents(['failed', 'asked', 'told']);
+const program = createBridge({ pending: idle, failed: (reason) => events.emit('failed', reason),
+                               changed: () => events.emit('asked'), told: (answer) => events.emit('told', answer) });
+// The page is made from what the program says of itself.
+const facts = await idle.during(program.facts());
+const layout = createLayout({ area: $('area'), scroller: $('scroller'), window: facts.window,
                               resized: (width, height) => work.act({ type: 'reshape', width, height }) });
 const editor = createEditor({ pending: idle, changed: () => work.replayEditor(), pasted: (text) => work.putIn(text) });
 
@@ -72,6 +77,8 @@ const timeline = createTimeline({
 const controls = createTimelineControls({ timeline, layout, mayStep: () => learning.predict.mayStep(),
                                           reveal: (go) => revealQuestion.ask(go) });
 const stop = createStop({ program, timeline, restart: (reason) => work.failed(reason), keepFocus: controls.keepFocus });
+events.on('asked', () => stop.changed());
+events.on('told', (answer) => timeline.told(answer));
 // With Predict on, the hover line names no plot not yet shown.
 const hover = createHover({ request: program.request, upTo: () => (learning.predict.on ? timeline.position : null) });
 const reasonPanel = createReasonPanel({
@@ -134,13 +141,15 @@ const work = createWork({
   },
   replaying: (text) => examples.replaying(text),
   beforePutIn: () => history.keepForBack(),
+  facts,
 });
+events.on('failed', (reason) => work.failed(reason));
 const history = createHistory({ work, kept, idle, shown: () => { $('try').textContent = ''; },
                                 opened: () => opening.openOver(),
                                 // What an exercise holds beside the work: Predict's place and score.
                                 learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept() }),
                                 resumed: (kept) => restoreLearning(kept) });
-const exercises = createExercises({ work, layout, timeline, request: program.request, learning, examples });
+const exercises = createExercises({ work, layout, timeline, request: program.request, learning, examples, facts });
 
 // ---- Input -------------------------------------------------------------------
 
@@ -150,7 +159,7 @@ function pressKey(key) {
 }
 const toolbar = createToolbar({
   pressKey, act: work.act, check: work.check, state: () => work.state, size: layout.size,
-  delayOff: () => { if (timeline.playing) timeline.finish(); },
+  delayOff: () => { if (timeline.playing) timeline.finish(); }, facts,
 });
 const canvasInput = createCanvasInput({
   layout, area: $('area'), pressKey, sayCursor, send: work.act, pixelSize: () => work.state.pixelSize,
@@ -172,13 +181,13 @@ const embedding = createEmbedding({
   copy: async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
     : `The result could not be copied here: ${await line}`),
 });
-createBuilder({ say });
+createBuilder({ say, facts });
 
 // ---- Start ---------------------------------------------------------------------
 
 const opening = createOpening({
   work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
-  facts: program.facts, fits: fitsInThisBrowser, resumed: (kept) => restoreLearning(kept),
+  facts, fits: sizeCheck(facts), resumed: (kept) => restoreLearning(kept),
   compare: (list) => pixelCheck.open(list),
   embed: () => {
     embedding.show(true);

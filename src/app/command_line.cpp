@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-const char* const HELP_TEXT =
+#include "state/program_state.h"
+
+const std::string HELP_TEXT =
     "Usage: quorl [--record FILE] [GLUT option]... [descriptor-file]\n"
     "Draws on a coarse pixel grid with seven tools; replays descriptor-file on\n"
     "every redisplay. The keys are listed when the program starts.\n"
@@ -14,7 +16,8 @@ const char* const HELP_TEXT =
     "  --              the next argument is the descriptor file\n"
     "\n"
     "GLUT's own options (-display NAME, -sync, ...) go to GLUT, before or after\n"
-    "quorl's; the window always opens at 640x480.\n"
+    "quorl's; the window always opens at " + std::to_string(DEFAULT_WINDOW_WIDTH) + "x" +
+    std::to_string(DEFAULT_WINDOW_HEIGHT) + ".\n"
     "Exit status: 1 after the Q key; 0 when the window is closed; 2 for a wrong\n"
     "option or a FILE that cannot take a recording.\n";
 

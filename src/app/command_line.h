@@ -19,4 +19,4 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, char** argv);
 
-extern const char* const HELP_TEXT;
+extern const std::string HELP_TEXT;

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     ProgramState& s = programState;
     CommandLine line = parseCommandLine(argc, argv);
     if (!line.error.empty()) return failure(line.error + " (see --help)");
-    if (line.help) return std::fputs(HELP_TEXT, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
+    if (line.help) return std::fputs(HELP_TEXT.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     if (line.version) return std::puts("quorl " QUORL_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     std::string error;
     // The recording is checked now and written only once the window is open:

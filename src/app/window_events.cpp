@@ -9,6 +9,7 @@
 #include "record/recorder.h"
 #include "state/console.h"
 #include "state/program_state.h"
+#include "tools/tools.h"
 
 // Both divisions truncate toward zero, so up to pixelSize - 1 screen pixels
 // left of (or above) the window still map to column (or row) 0. The row
@@ -33,8 +34,7 @@ static void redrawWhatWasDrawnByHand() {
 }
 
 void display() {
-    clearCanvas();
-    programState.anchorPending = false;
+    clearDrawing();
     canvasCleared();
     redisplayStarts();
     if (programState.descriptorGiven && !descriptorIsTheRecording(programState.descriptorPath))
@@ -49,10 +49,8 @@ void reshape(int width, int height) {
     s.windowWidth = width;
     s.windowHeight = height;
     resizeCanvas(width, height);
-    clearCanvas();
-    s.anchorPending = false;
-    s.gridCols = width / s.pixelSize;
-    s.gridRows = height / s.pixelSize;
+    clearDrawing();
+    fitGridToWindow(s);
     canvasCleared();
 }
 

@@ -6,6 +6,7 @@
 
 #include "canvas/quantize.h"
 #include "state/color.h"
+#include "state/program_state.h"
 
 // An in-memory stand-in for the window: width x height screen pixels of
 // 8-bit RGB, origin at the bottom left, quantised as the GL frame buffer
@@ -13,10 +14,10 @@
 // headless renderer.
 
 struct MemoryFrameBuffer {
-    int width = 640;
-    int height = 480;
-    int pointSize = 2;
-    std::vector<Rgb8> pixels = std::vector<Rgb8>(640 * 480, Rgb8{255, 255, 255});
+    int width = DEFAULT_WINDOW_WIDTH;
+    int height = DEFAULT_WINDOW_HEIGHT;
+    int pointSize = PIXEL_SIZES[0];
+    std::vector<Rgb8> pixels = std::vector<Rgb8>(DEFAULT_WINDOW_WIDTH * DEFAULT_WINDOW_HEIGHT, Rgb8{255, 255, 255});
     // Told of every grid pixel drawn, in order (tests, plotting traces).
     std::function<void(int x, int y, Color color)> onPlot;
     // What the last plot drew over: the value its block held before (the

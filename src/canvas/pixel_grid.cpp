@@ -32,6 +32,5 @@ void windowShrankTo(int width, int height) {
     ProgramState& s = programState;
     s.windowWidth = std::min(s.windowWidth, width);
     s.windowHeight = std::min(s.windowHeight, height);
-    s.gridCols = s.windowWidth / s.pixelSize;
-    s.gridRows = s.windowHeight / s.pixelSize;
+    fitGridToWindow(s);
 }

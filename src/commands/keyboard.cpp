@@ -5,21 +5,20 @@
 #include "canvas/pixel_grid.h"
 #include "state/console.h"
 #include "state/program_state.h"
+#include "tools/tool_table.h"
+#include "tools/tools.h"
 
-static void selectMode(DrawMode mode, const char* message) {
-    consoleWrite(message);
-    programState.drawMode = mode;
-    programState.anchorPending = false;
+static void selectTool(const ToolRow& tool) {
+    consoleWrite(tool.modeMessage);
+    chooseTool(tool.mode);
 }
 
 static void togglePixelSize() {
     ProgramState& s = programState;
-    s.pixelSize = s.pixelSize == 2 ? 8 : 2;
+    s.pixelSize = otherPixelSize(s.pixelSize);
     setPointSize(s.pixelSize);
-    clearCanvas();
-    s.anchorPending = false;
-    s.gridCols = s.windowWidth / s.pixelSize;
-    s.gridRows = s.windowHeight / s.pixelSize;
+    clearDrawing();
+    fitGridToWindow(s);
     consoleWrite("Pixel size now: " + std::to_string(s.pixelSize) + "\n", true);
 }
 
@@ -33,22 +32,13 @@ void keyboard(unsigned char key, int, int) {
         programState.currentColor = palette[key - '0'];
         return;
     }
+    if (const ToolRow* tool = toolForKey(key)) return selectTool(*tool);
     if (key >= 'A' && key <= 'Z') key = static_cast<unsigned char>(key - 'A' + 'a');
     switch (key) {
-        case 'a': selectMode(MODE_AIRBRUSH, "Airbrush mode\n"); break;
         case 'b': togglePixelSize(); break;
-        case 'c': selectMode(MODE_CIRCLE, "Circle mode\n"); break;
         case 'd': toggleDelay(); break;
-        case 'f': selectMode(MODE_FLOODFILL, "Floodfill mode\n"); break;
-        case 'l': selectMode(MODE_LINE, "Line mode\n"); break;
-        case 'p': selectMode(MODE_POINT, "Point mode\n"); break;
         case 'q': quitProgram(); break;
-        case 'r': selectMode(MODE_RECTANGLE, "Rectangle mode\n"); break;
-        case 'x':
-            clearCanvas();
-            programState.anchorPending = false;
-            break;
-        case 'y': selectMode(MODE_POLYLINE, "Polyline mode\n"); break;
+        case 'x': clearDrawing(); break;
         default: break;
     }
 }

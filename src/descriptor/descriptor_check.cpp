@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "descriptor/printable.h"
 #include "descriptor/records.h"
@@ -47,19 +48,13 @@ std::string upper(std::string token) {
     return token;
 }
 
-// What a COLOR record's key does when it is not a digit; empty for a digit.
+// What a COLOR record's key does when it is not a digit.
 std::string keyEffect(unsigned char key) {
+    if (const ToolRow* tool = toolForKey(key)) return std::string("it selects the ") + tool->described + " mode";
     switch (std::tolower(key)) {
-        case 'a': return "it selects the airbrush mode";
         case 'b': return "it switches the pixel size and clears the canvas";
-        case 'c': return "it selects the circle mode";
         case 'd': return "it switches the per-pixel delay";
-        case 'f': return "it selects the flood-fill mode";
-        case 'l': return "it selects the line mode";
-        case 'p': return "it selects the point mode";
-        case 'r': return "it selects the rectangle mode";
         case 'x': return "it clears the canvas";
-        case 'y': return "it selects the polyline mode";
         default: return "it does nothing at all";
     }
 }
@@ -80,10 +75,11 @@ private:
     int width, height, pixelSize;  // the pixel size follows COLOR records that press B
     bool recordedWindowCounts;
     const std::function<void(const Finding&)>& report;
-    long long lineAfterY = 0;  // numbers here look like more pairs of the Y record before
-    // A COLOR record pressing Y, said only if no Y record follows it: pressed
-    // before one, it starts a new polyline chain, which is how a recording
-    // writes that.
+    long long lineAfterChain = 0;  // numbers here look like more pairs of the chain's record before
+    std::string chainKeyword;      // of that record
+    // A COLOR record pressing a chain's key, said only if no record of the
+    // chain follows it: pressed before one, it starts a new chain, which is
+    // how a recording writes that.
     std::optional<Finding> newChain;
 
     void emit(long long line, long long column, Severity severity, std::string message) {
@@ -105,7 +101,7 @@ private:
     bool checkRecord(const Record& record, long long line, long long column);
     void checkColor(int n, long long line, long long column);
     void checkVisible(const Record& record, const int* a, long long line, long long column);
-    void checkRestOfLine();
+    void checkRestOfLine(const ToolRow& chain);
     void gluedNumber(int value);
 };
 
@@ -137,10 +133,9 @@ std::string Checker::unreadable(IntRead result, const std::string& consequence) 
 
 void Checker::skippedToken(const std::string& token, bool cut) {
     if (looksLikeNumber(token)) {
-        if (in.startLine == lineAfterY)
-            warnHere("number " + quoted(token, cut) +
-                     " is on the line after a Y record: only pairs on the Y record's own line belong to it, "
-                     "so it is skipped");
+        if (in.startLine == lineAfterChain)
+            warnHere("number " + quoted(token, cut) + " is on the line after a " + chainKeyword + " record: only pairs on the " +
+                     chainKeyword + " record's own line belong to it, so it is skipped");
         else
             warnHere("number " + quoted(token, cut) + " does not belong to any record and is skipped");
         return;
@@ -149,8 +144,8 @@ void Checker::skippedToken(const std::string& token, bool cut) {
         warnHere(quoted(token, cut) + " is skipped: keywords are upper case (" + quoted(upper(token), false) + ")");
         return;
     }
-    for (const Record& record : RECORDS) {
-        const std::string keyword = record.keyword;
+    for (int i = -1; i < TOOL_COUNT; ++i) {
+        const std::string keyword = i < 0 ? COLOR_KEYWORD : TOOL_TABLE[i].keyword;
         if (token.size() > keyword.size() && token.compare(0, keyword.size(), keyword) == 0 &&
             looksLikeNumber(token.substr(keyword.size()))) {
             warnHere(quoted(token, cut) + " is skipped: a keyword needs white space before its numbers");
@@ -168,14 +163,15 @@ void Checker::checkColor(int n, long long line, long long column) {
         emit(line, column, Severity::ERROR, record + " presses Q: the program quits here");
         return;
     }
-    if (key == 'y' || key == 'Y') {
+    const ToolRow* tool = toolForKey(key);
+    if (tool && tool->input == ToolInput::CHAIN) {
         sayNewChain();
         newChain = Finding{line, column, Severity::WARNING, record + " selects no colour (0 to 9 do): " + keyEffect(key)};
         return;
     }
     emit(line, column, Severity::WARNING,
          record + " selects no colour (0 to 9 do): " + keyEffect(key));
-    if (std::tolower(key) == 'b') pixelSize = pixelSize == 2 ? 8 : 2;
+    if (std::tolower(key) == 'b') pixelSize = otherPixelSize(pixelSize);
 }
 
 // Records whose every pixel falls outside the canvas show nothing.
@@ -184,33 +180,34 @@ void Checker::checkVisible(const Record& record, const int* a, long long line, l
     const Box visible{0, 0, (width + pixelSize - 1) / pixelSize - 1, (height + pixelSize - 1) / pixelSize - 1};
     const Box grid{0, 0, cols - 1, rows - 1};
     bool shows = true;
-    switch (record.mode) {
-        case MODE_POINT: shows = overlap({a[0], a[1], a[0], a[1]}, visible); break;
-        case MODE_LINE:
-        case MODE_RECTANGLE:
+    switch (record.tool->reach) {
+        case ToolReach::PIXEL: shows = overlap({a[0], a[1], a[0], a[1]}, visible); break;
+        case ToolReach::BOX:
             shows = overlap({std::min(a[0], a[2]), std::min(a[1], a[3]), std::max(a[0], a[2]), std::max(a[1], a[3])},
                             visible);
             break;
-        case MODE_CIRCLE: {
+        case ToolReach::CIRCLE: {
             const long long r = a[2] < 0 ? -static_cast<long long>(a[2]) : a[2];
             shows = overlap({a[0] - r, a[1] - r, a[0] + r, a[1] + r}, visible);
             if (shows && encloses(a[0], a[1], r, visible)) {
                 emit(line, column, Severity::WARNING,
-                     "the \"C\" record's circle encloses the whole " + std::to_string(cols) + "x" +
-                         std::to_string(rows) + " canvas: only its rim is drawn, so it changes no pixel");
+                     "the \"" + std::string(record.keyword) + "\" record's circle encloses the whole " +
+                         std::to_string(cols) + "x" + std::to_string(rows) +
+                         " canvas: only its rim is drawn, so it changes no pixel");
                 return;
             }
             break;
         }
-        case MODE_FLOODFILL: shows = overlap({a[0], a[1], a[0], a[1]}, grid); break;
-        case MODE_AIRBRUSH: {
-            // A disc changes the grid pixels closer than 7 to its centre.
+        case ToolReach::SEED: shows = overlap({a[0], a[1], a[0], a[1]}, grid); break;
+        case ToolReach::DISC: {
+            // A disc changes the grid pixels closer than its radius to its centre.
+            const long long radius = record.tool->radius;
             const long long dx = std::max({0LL, grid.left - a[0], a[0] - grid.right});
             const long long dy = std::max({0LL, grid.bottom - a[1], a[1] - grid.top});
-            shows = cols > 0 && rows > 0 && dx < 7 && dy < 7 && dx * dx + dy * dy < 49;
+            shows = cols > 0 && rows > 0 && dx < radius && dy < radius && dx * dx + dy * dy < radius * radius;
             break;
         }
-        case MODE_POLYLINE: break;  // its corners join records on other lines
+        case ToolReach::JOINED: break;
     }
     if (!shows)
         emit(line, column, Severity::WARNING,
@@ -237,17 +234,18 @@ bool Checker::checkRecord(const Record& record, long long line, long long column
         }
         return false;
     }
-    if (record.modeKey == 0) {
+    if (!record.tool) {
         checkColor(values[0], line, column);
         const unsigned char key = colorKey(values[0]);
         return key != 'q' && key != 'Q';
     }
     checkVisible(record, values, line, column);
-    if (record.modeKey == 'Y') checkRestOfLine();
+    if (record.tool->input == ToolInput::CHAIN) checkRestOfLine(*record.tool);
     return true;
 }
 
-void Checker::checkRestOfLine() {
+void Checker::checkRestOfLine(const ToolRow& chain) {
+    const std::string name = std::string("the ") + chain.keyword + " record's";
     int x, y;
     for (;;) {
         IntRead result = readInt(in, x, true);
@@ -258,18 +256,19 @@ void Checker::checkRestOfLine() {
             if (result == IntRead::OK && in.numberGlued) gluedNumber(y);
             if (result == IntRead::LINE_END || result == IntRead::FILE_END) {
                 emit(line, column, Severity::WARNING,
-                     "the Y record's last pair is incomplete: " + std::to_string(x) + " is ignored");
+                     name + " last pair is incomplete: " + std::to_string(x) + " is ignored");
                 break;
             }
         }
         if (result == IntRead::LINE_END || result == IntRead::FILE_END) break;
         if (result != IntRead::OK) {
-            warnHere(unreadable(result, "the rest of the Y record's line is skipped"));
+            warnHere(unreadable(result, "the rest of " + name + " line is skipped"));
             break;
         }
     }
     skipLine(in);
-    lineAfterY = in.line;
+    lineAfterChain = in.line;
+    chainKeyword = chain.keyword;
 }
 
 void Checker::run() {
@@ -282,7 +281,7 @@ void Checker::run() {
     std::string token;
     bool first = true;
     while (readToken(in, token) && token != "END") {
-        const Record* record = findRecord(token);
+        const std::optional<Record> record = findRecord(token);
         if (first && !record && token.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0) {
             const std::string word = token.substr(BYTE_ORDER_MARK.size());
             warnHere(word.empty() ? "the file starts with a byte-order mark, which is skipped"
@@ -291,8 +290,8 @@ void Checker::run() {
         } else if (!record) {
             skippedToken(token, in.tokenCut);
         } else {
-            if (record->modeKey == 'Y') newChain.reset();
-            else if (record->modeKey != 0) sayNewChain();
+            if (record->tool && record->tool->input == ToolInput::CHAIN) newChain.reset();
+            else if (record->tool) sayNewChain();
             if (!checkRecord(*record, in.startLine, in.startColumn)) break;
         }
         first = false;

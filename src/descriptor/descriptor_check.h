@@ -4,6 +4,7 @@
 #include <string>
 
 #include "descriptor/token_reader.h"
+#include "state/program_state.h"
 
 // What the player will do with a descriptor that it does not simply draw.
 // Errors end the replay early; warnings are skipped tokens and records that
@@ -19,7 +20,7 @@ struct Finding {
 
 // The window the replay is judged for: which records can show a pixel.
 struct CheckedCanvas {
-    int width = 640, height = 480, pixelSize = 2;
+    int width = DEFAULT_WINDOW_WIDTH, height = DEFAULT_WINDOW_HEIGHT, pixelSize = PIXEL_SIZES[0];
     bool recordedWindowCounts = true;  // a recording's first line may set them
 };
 

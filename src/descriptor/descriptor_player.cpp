@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "descriptor/records.h"
@@ -17,8 +19,8 @@ namespace {
 
 // Like a user pressing the mode's key, but only when the mode changes: a
 // pending anchor survives a record of the mode already current.
-void ensureMode(const Record& record) {
-    if (programState.drawMode != record.mode) pressKey(record.modeKey);
+void ensureMode(const ToolRow& tool) {
+    if (programState.drawMode != tool.mode) pressKey(static_cast<unsigned char>(std::toupper(tool.key)));
 }
 
 // The circle's rim click lies r to the right of the centre, or equally far to
@@ -42,15 +44,18 @@ bool playRecord(TokenReader& in, const Record& record) {
     int a[4];
     for (int i = 0; i < record.argumentCount; ++i)
         if (readInt(in, a[i]) != IntRead::OK) return false;
-    if (record.modeKey == 0) {
+    if (!record.tool) {
         pressKey(colorKey(a[0]));
         return true;
     }
-    ensureMode(record);
+    ensureMode(*record.tool);
     click(a[0], a[1]);
-    if (record.mode == MODE_CIRCLE) click(rimX(a[0], a[2]), a[1]);
-    if (record.argumentCount == 4) click(a[2], a[3]);
-    if (record.mode == MODE_POLYLINE) clickRestOfLine(in);
+    switch (record.tool->input) {
+        case ToolInput::CLICK: break;
+        case ToolInput::TWO_CLICKS: click(a[2], a[3]); break;
+        case ToolInput::CENTRE_RIM: click(rimX(a[0], a[2]), a[1]); break;
+        case ToolInput::CHAIN: clickRestOfLine(in); break;
+    }
     return true;
 }
 
@@ -70,7 +75,7 @@ bool playDescriptorFrom(TokenReader& in) {
     playing = RecordPosition{};
     std::string token;
     while (!programState.quitRequested && readToken(in, token) && token != "END") {
-        const Record* record = findRecord(token);
+        const std::optional<Record> record = findRecord(token);
         if (record) playing = RecordPosition{in.startLine, in.startColumn};
         if (record && !playRecord(in, *record)) break;
     }

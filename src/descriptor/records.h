@@ -1,28 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
-#include "state/program_state.h"
+#include "tools/tool_table.h"
 
-// The records of a descriptor: keyword, the mode it ensures and that mode's
-// key, and how many numbers follow it.
+// The records of a descriptor: a tool's keyword and its numbers, or COLOR
+// and the one number of the key it presses.
 struct Record {
     const char* keyword;
-    DrawMode mode;
-    unsigned char modeKey;  // 0 for COLOR, which has no mode
-    int argumentCount;      // Y takes further pairs from the rest of its line
+    const ToolRow* tool;  // nullptr for COLOR
+    int argumentCount;    // a CHAIN takes further pairs from the rest of its line
 };
 
-inline constexpr Record RECORDS[] = {
-    {"COLOR", MODE_POINT, 0, 1},  {"P", MODE_POINT, 'P', 2},     {"L", MODE_LINE, 'L', 4},
-    {"C", MODE_CIRCLE, 'C', 3},   {"R", MODE_RECTANGLE, 'R', 4}, {"F", MODE_FLOODFILL, 'F', 2},
-    {"A", MODE_AIRBRUSH, 'A', 2}, {"Y", MODE_POLYLINE, 'Y', 2},
-};
+inline constexpr const char* COLOR_KEYWORD = "COLOR";
 
-inline const Record* findRecord(const std::string& token) {
-    for (const Record& record : RECORDS)
-        if (token == record.keyword) return &record;
-    return nullptr;
+// The record a keyword begins; none for any other word.
+inline std::optional<Record> findRecord(const std::string& token) {
+    if (token == COLOR_KEYWORD) return Record{COLOR_KEYWORD, nullptr, 1};
+    for (int i = 0; i < TOOL_COUNT; ++i)
+        if (token == TOOL_TABLE[i].keyword) return Record{TOOL_TABLE[i].keyword, &TOOL_TABLE[i], recordArguments(TOOL_TABLE[i])};
+    return std::nullopt;
 }
 
 // The key a COLOR record delivers: 48 + n, modulo 256.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "state/program_state.h"
+
 std::string recordHeader(int width, int height, int pixelSize) {
     return std::string(RECORD_HEADER) + " " + std::to_string(width) + "x" + std::to_string(height) + " " +
            std::to_string(pixelSize);
@@ -51,8 +53,9 @@ RecordHeader readRecordHeader(const std::string& text) {
     } else if (w > MAX_WINDOW_SIDE || h > MAX_WINDOW_SIDE) {
         header.problem = "the recording's window " + window + " is larger than the largest, " + limit + "x" + limit;
         header.column = static_cast<int>(w > MAX_WINDOW_SIDE ? wAt : hAt) + 1;
-    } else if (p != 2 && p != 8) {
-        header.problem = "the recording's pixel size " + pText + " is neither 2 nor 8";
+    } else if (!isPixelSize(static_cast<int>(p))) {
+        header.problem = "the recording's pixel size " + pText + " is neither " + std::to_string(PIXEL_SIZES[0]) +
+                         " nor " + std::to_string(PIXEL_SIZES[1]);
         header.column = static_cast<int>(pAt) + 1;
     } else {
         header.width = static_cast<int>(w), header.height = static_cast<int>(h), header.pixelSize = static_cast<int>(p);

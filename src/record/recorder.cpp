@@ -14,6 +14,7 @@
 #include "commands/keyboard.h"
 #include "record/recording_sink.h"
 #include "state/program_state.h"
+#include "tools/tool_table.h"
 #include "tools/tools.h"
 
 namespace {
@@ -105,32 +106,30 @@ void restart() {
     recording.colorAtByHand = BLACK;
 }
 
-bool fileChainGoesOn() {
-    return recording.chainOpen && recording.mode == MODE_POLYLINE && !recording.chainBroken;
+bool fileChainGoesOn(DrawMode mode) {
+    return recording.chainOpen && recording.mode == mode && !recording.chainBroken;
 }
 
 // The record of a click in the mode now current, given the anchor as it was
 // before the click; empty when the click only set an anchor.
 std::string recordOfClick(const ProgramState& before, int x, int y) {
-    switch (before.drawMode) {
-        case MODE_POINT: return "P " + pair(x, y);
-        case MODE_FLOODFILL: return "F " + pair(x, y);
-        case MODE_AIRBRUSH: return "A " + pair(x, y);
-        case MODE_LINE:
-            return before.anchorPending ? "L " + pair(before.anchorX, before.anchorY) + " " + pair(x, y) : "";
-        case MODE_RECTANGLE:
-            return before.anchorPending ? "R " + pair(before.anchorX, before.anchorY) + " " + pair(x, y) : "";
-        case MODE_CIRCLE: {
+    const ToolRow& tool = toolOf(before.drawMode);
+    const std::string keyword = tool.keyword;
+    switch (tool.input) {
+        case ToolInput::CLICK: return keyword + " " + pair(x, y);
+        case ToolInput::TWO_CLICKS:
+            return before.anchorPending ? keyword + " " + pair(before.anchorX, before.anchorY) + " " + pair(x, y) : "";
+        case ToolInput::CENTRE_RIM: {
             if (!before.anchorPending) return "";
             const long long r = circleRadius(before.anchorX, before.anchorY, x, y);
             if (r > INT_MAX) return "";  // no record holds it: such a circle cannot be kept
-            return "C " + pair(before.anchorX, before.anchorY) + " " + std::to_string(r);
+            return keyword + " " + pair(before.anchorX, before.anchorY) + " " + std::to_string(r);
         }
-        case MODE_POLYLINE:
+        case ToolInput::CHAIN:
             if (!before.anchorPending) return "";
             // A chain the file has open goes on with the new corner alone.
-            if (fileChainGoesOn()) return "Y " + pair(x, y);
-            return "Y " + pair(before.anchorX, before.anchorY) + " " + pair(x, y);
+            if (fileChainGoesOn(before.drawMode)) return keyword + " " + pair(x, y);
+            return keyword + " " + pair(before.anchorX, before.anchorY) + " " + pair(x, y);
     }
     return "";
 }
@@ -139,17 +138,18 @@ void recordClick(const ProgramState& before, int x, int y) {
     std::string record = recordOfClick(before, x, y);
     if (record.empty()) return;
     std::string prefix;
-    // The window dropped the chain the file has open, and the Y record would
-    // not: the replay presses the same key (COLOR 73 is the key y).
-    if (before.drawMode == MODE_POLYLINE && recording.mode == MODE_POLYLINE && recording.chainOpen &&
-        recording.chainBroken)
-        prefix = "COLOR " + std::to_string('y' - '0') + "\n";
+    const ToolRow& tool = toolOf(before.drawMode);
+    const bool chain = tool.input == ToolInput::CHAIN;
+    // The window dropped the chain the file has open, and the chain's record
+    // would not: the replay presses the same key (COLOR 73 is the key y).
+    if (chain && recording.mode == before.drawMode && recording.chainOpen && recording.chainBroken)
+        prefix = "COLOR " + std::to_string(tool.key - '0') + "\n";
     if (programState.currentColor != recording.color) {
         prefix += "COLOR " + std::to_string(digitOf(programState.currentColor)) + "\n";
         recording.color = programState.currentColor;
     }
     recording.mode = before.drawMode;
-    recording.chainOpen = before.drawMode == MODE_POLYLINE;
+    recording.chainOpen = chain;
     recording.chainBroken = false;
     append(prefix + record + "\n");
 }
@@ -197,8 +197,9 @@ void pressKey(unsigned char key) {
             if (!programState.replayingDescriptor) recording.toRedraw.clear();
             restart();
             break;
-        case 'a': case 'c': case 'f': case 'l': case 'p': case 'r': case 'y': recording.chainBroken = true; break;
-        default: break;
+        default:
+            if (toolForKey(key)) recording.chainBroken = true;
+            break;
     }
     if (!programState.replayingDescriptor) sync();
 }
@@ -213,7 +214,7 @@ void click(int x, int y) {
 
 void drag(int x, int y) {
     handleDrag(x, y);
-    if (!recordingNow() || programState.drawMode != MODE_AIRBRUSH) return;
+    if (!recordingNow() || !toolOf(programState.drawMode).drags) return;
     recordClick(programState, x, y);
     if (!programState.replayingDescriptor) sync();
 }
@@ -258,7 +259,7 @@ void redisplayEnds() {
         if (programState.currentColor != recording.chosenColor)
             keyboard(static_cast<unsigned char>('0' + digitOf(recording.chosenColor)), 0, 0);
         if (programState.drawMode != recording.chosenMode) {
-            keyboard(static_cast<unsigned char>("plcyrfa"[recording.chosenMode]), 0, 0);
+            keyboard(toolOf(recording.chosenMode).key, 0, 0);
             recording.chainBroken = true;
         }
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "state/program_state.h"
+
 std::string lowerExtension(const std::string& path) {
     const size_t slash = path.rfind('/'), dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
@@ -20,7 +22,7 @@ bool animationFormatOf(const std::string& path, AnimationFormat& format) {
 }
 
 Pace settlePace(Pace pace, long long totalPlots, int pixelSize, AnimationFormat format) {
-    const int perPlot = pixelSize == 8 ? 50 : 5;  // the window's delay, in ms
+    const int perPlot = pixelDelayMilliseconds(pixelSize);  // the window's delay
     const int shortest = 20;  // viewers slow faster frames down
     if (pace.frameMilliseconds == 0) pace.frameMilliseconds = std::max(perPlot, shortest);
     if (format == AnimationFormat::GIF)  // GIF counts in hundredths of a second

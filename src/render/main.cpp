@@ -35,7 +35,10 @@ void quitProgram() { programState.quitRequested = true; }
 
 namespace {
 
-const char* const HELP =
+// The window's size, pixel sizes and pace as the program has them.
+const std::string WINDOW = std::to_string(DEFAULT_WINDOW_WIDTH) + "x" + std::to_string(DEFAULT_WINDOW_HEIGHT);
+const std::string SMALL = std::to_string(PIXEL_SIZES[0]), BIG = std::to_string(PIXEL_SIZES[1]);
+const std::string HELP =
     "Usage: quorl-render [OPTION]... FILE -o IMAGE.png\n"
     "       quorl-render [OPTION]... FILE --animate ANIMATION.gif|.webp\n"
     "       quorl-render [OPTION]... FILE --trace\n"
@@ -43,12 +46,12 @@ const char* const HELP =
     "       quorl-render --compare [OPTION]... FILE LIST...\n"
     "\n"
     "Replays the descriptor FILE as quorl's window shows it on its first redisplay\n"
-    "(640x480, pixel size 2, white canvas, black, point mode), without a window.\n"
+    "(" + WINDOW + ", pixel size " + SMALL + ", white canvas, black, point mode), without a window.\n"
     "FILE may be - for standard input.\n"
     "\n"
     "  -o, --output=IMAGE   write the window's image as a PNG; - for standard output\n"
-    "      --size=WxH       the window size in screen pixels (default 640x480)\n"
-    "      --pixel-size=N   2 or 8 screen pixels per grid pixel (default 2)\n"
+    "      --size=WxH       the window size in screen pixels (default " + WINDOW + ")\n"
+    "      --pixel-size=N   " + SMALL + " or " + BIG + " screen pixels per grid pixel (default " + SMALL + ")\n"
     "      --trace          one line per plotted grid pixel on standard output:\n"
     "                       x y r g b, the colour as 8-bit levels, in plotting order\n"
     "      --explain        with --trace: after the five fields, why the pixel is\n"
@@ -68,7 +71,8 @@ const char* const HELP =
     "                       k is the canvas after the first k plots (several at a time\n"
     "                       when the replay is long); the last frame is the PNG's\n"
     "      --plots-per-frame=N  plots added by each frame (default: the window's pace,\n"
-    "                       5 ms a plot at pixel size 2 and 50 ms at 8, sped up to\n"
+    "                       " + std::to_string(pixelDelayMilliseconds(PIXEL_SIZES[0])) + " ms a plot at pixel size " + SMALL +
+    " and " + std::to_string(pixelDelayMilliseconds(PIXEL_SIZES[1])) + " ms at " + BIG + ", sped up to\n"
     "                       last about 15 s at most)\n"
     "      --frame-rate=FPS frames per second (default: the window's pace)\n"
     "      --duration=SECONDS   the whole animation's length, instead\n"

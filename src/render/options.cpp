@@ -127,11 +127,13 @@ std::string parseOptions(int argc, char** argv, Options& o) {
                     return "--size needs WIDTHxHEIGHT, each from 1 to " + std::to_string(MAX_WINDOW_SIDE);
                 o.windowGiven = true;
                 break;
-            case PIXEL_SIZE:
-                if (value != "2" && value != "8") return "--pixel-size is 2 or 8";
-                o.pixelSize = value[0] - '0';
+            case PIXEL_SIZE: {
+                const std::string small = std::to_string(PIXEL_SIZES[0]), big = std::to_string(PIXEL_SIZES[1]);
+                if (value != small && value != big) return "--pixel-size is " + small + " or " + big;
+                o.pixelSize = value == small ? PIXEL_SIZES[0] : PIXEL_SIZES[1];
                 o.windowGiven = true;
                 break;
+            }
             case TRACE: o.trace = true; break;
             case EXPLAIN: o.explain = true; break;
             case CHECK: o.check = true; break;

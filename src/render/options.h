@@ -5,13 +5,14 @@
 
 #include "record/record_header.h"
 #include "render/animation.h"
+#include "state/program_state.h"
 
 // quorl-render's command line.
 struct Options {
     std::vector<std::string> descriptors;  // one, or several with --check; "-" is standard input
     std::string output;                    // -o: the PNG; "-" is standard output
     bool haveOutput = false;
-    int width = 640, height = 480, pixelSize = 2;
+    int width = DEFAULT_WINDOW_WIDTH, height = DEFAULT_WINDOW_HEIGHT, pixelSize = PIXEL_SIZES[0];
     bool windowGiven = false;  // --size or --pixel-size: a recording's own window is not used
     std::string animation;                 // --animate: a .gif or .webp of the plotting
     bool haveAnimation = false;

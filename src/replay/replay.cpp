@@ -6,6 +6,7 @@
 #include "descriptor/descriptor_player.h"
 #include "record/recorder.h"
 #include "state/program_state.h"
+#include "tools/tools.h"
 
 void startProgram(int width, int height, int pixelSize) {
     programState = ProgramState{};
@@ -15,8 +16,7 @@ void startProgram(int width, int height, int pixelSize) {
 }
 
 void clearForReplay() {
-    clearCanvas();
-    programState.anchorPending = false;
+    clearDrawing();
     canvasCleared();
 }
 

@@ -16,3 +16,10 @@ inline constexpr Color BLACK{0.0f, 0.0f, 0.0f};
 inline constexpr Color RED{1.0f, 0.0f, 0.0f};
 inline constexpr Color GREEN{0.0f, 1.0f, 0.0f};
 inline constexpr Color BLUE{0.0f, 0.0f, 1.0f};
+
+// The colours by the names the page gives their buttons.
+struct NamedColor {
+    Color color;
+    const char* name;
+};
+inline constexpr NamedColor NAMED_COLORS[] = {{WHITE, "white"}, {BLACK, "black"}, {RED, "red"}, {GREEN, "green"}, {BLUE, "blue"}};

@@ -28,7 +28,7 @@ ProgramState programState;
 const std::array<Color, 10> palette = {WHITE, BLACK, RED,   GREEN, BLUE,
                                        WHITE, WHITE, WHITE, WHITE, WHITE};
 
-const char* modeName(DrawMode mode) {
-    static const char* const NAMES[] = {"point", "line", "circle", "polyline", "rectangle", "fill", "airbrush"};
-    return mode >= MODE_POINT && mode <= MODE_AIRBRUSH ? NAMES[mode] : "";
+void fitGridToWindow(ProgramState& s) {
+    s.gridCols = s.windowWidth / s.pixelSize;
+    s.gridRows = s.windowHeight / s.pixelSize;
 }

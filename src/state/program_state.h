@@ -17,16 +17,25 @@ enum DrawMode {
 
 extern const char* const USAGE_TEXT;
 
+// The window quorl opens at; the renderer and the page start there too.
+inline constexpr int DEFAULT_WINDOW_WIDTH = 640, DEFAULT_WINDOW_HEIGHT = 480;
+
+// The two grid pixel sizes, the small one first: B switches between them.
+inline constexpr int PIXEL_SIZES[2] = {2, 8};
+inline constexpr int otherPixelSize(int size) { return size == PIXEL_SIZES[0] ? PIXEL_SIZES[1] : PIXEL_SIZES[0]; }
+inline constexpr bool isPixelSize(int size) { return size == PIXEL_SIZES[0] || size == PIXEL_SIZES[1]; }
+
 // Everything the program knows between two callbacks, besides the frame
 // buffer itself.
 struct ProgramState {
     std::string windowTitle = "KAVRIN QUORL: <your name here>";
     std::string usageText = USAGE_TEXT;
-    int pixelSize = 2;  // only 2 and 8 occur
-    int windowHeight = 480;
-    int windowWidth = 640;
-    int gridCols = 0;  // windowWidth / pixelSize
-    int gridRows = 0;  // windowHeight / pixelSize
+    int pixelSize = PIXEL_SIZES[0];  // one of PIXEL_SIZES
+    int windowHeight = DEFAULT_WINDOW_HEIGHT;
+    int windowWidth = DEFAULT_WINDOW_WIDTH;
+    // Whole grid pixels in the window: set by fitGridToWindow alone.
+    int gridCols = 0;
+    int gridRows = 0;
     Color currentColor = BLACK;
     DrawMode drawMode = MODE_POINT;
     bool anchorPending = false;  // anchorX/anchorY hold a first click
@@ -42,16 +51,18 @@ struct ProgramState {
 
 extern ProgramState programState;
 
-// The mode as the tools' words name it: "point", "line", ... "airbrush".
-const char* modeName(DrawMode mode);
+// The grid's columns and rows after the window or the pixel size changed.
+void fitGridToWindow(ProgramState& s);
 
 // How long the window waits after a plot while the delay is on: longer for
 // big grid pixels, so that each can be seen.
-inline double pixelDelaySeconds(int pixelSize) { return pixelSize == 8 ? 0.05 : 0.005; }
+inline double pixelDelaySeconds(int pixelSize) { return pixelSize == PIXEL_SIZES[1] ? 0.05 : 0.005; }
+inline int pixelDelayMilliseconds(int pixelSize) { return static_cast<int>(pixelDelaySeconds(pixelSize) * 1000 + 0.5); }
 
 // Colours selected by the digit keys.
 extern const std::array<Color, 10> palette;
 
-// What the Q key does: the window program exits with status 1 (quit.cpp);
-// a headless build links its own version, which sets quitRequested.
+// What the Q key does. Each program links one body of its own: the window
+// exits with status 1 (app/quit.cpp); the renderer, the page and the fuzzer,
+// which have no window to close, set quitRequested, which ends a replay.
 void quitProgram();

@@ -11,8 +11,6 @@
 #include "state/program_state.h"
 #include "tools/tools.h"
 
-static constexpr int RADIUS = 7;
-
 static float blend(float old, float brush, double t, double u) {
     return static_cast<float>(old * t + brush * u);
 }
@@ -39,8 +37,8 @@ void airbrush(int cx, int cy) {
         for (long long py = yLo; py <= yHi; ++py) {
             const long long dx = px - cx, dy = py - cy;
             const double dist = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-            if (dist > RADIUS) continue;
-            const double t = dist / RADIUS, u = 1.0 - t;
+            if (dist > AIRBRUSH_RADIUS) continue;
+            const double t = dist / AIRBRUSH_RADIUS, u = 1.0 - t;
             const int x = static_cast<int>(px), y = static_cast<int>(py);
             const Color old = getPixel(x, y);
             const Color now(blend(old.r, brush.r, t, u), blend(old.g, brush.g, t, u), blend(old.b, brush.b, t, u));

@@ -4,6 +4,7 @@
 #include "canvas/pixel_grid.h"
 #include "canvas/plot_reason.h"
 #include "state/program_state.h"
+#include "tools/tool_table.h"
 #include "tools/tools.h"
 
 // The largest r with r * r <= n. The double estimate is corrected exactly,
@@ -31,43 +32,51 @@ static void setAnchor(int x, int y) {
     programState.anchorPending = true;
 }
 
+static std::string at(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+void chooseTool(DrawMode mode) {
+    programState.drawMode = mode;
+    programState.anchorPending = false;
+}
+
+void clearDrawing() {
+    clearCanvas();
+    programState.anchorPending = false;
+}
+
 void handleClick(int x, int y) {
     ProgramState& s = programState;
+    const ToolRow& tool = toolOf(s.drawMode);
     const bool pending = s.anchorPending;
-    switch (s.drawMode) {
-        case MODE_POINT:
-            if (reasonsWanted()) explainNextPlot("point", reasonWord("click", std::to_string(x) + "," + std::to_string(y)));
+    switch (tool.input) {
+        case ToolInput::CLICK:
+            if (tool.atClick) return tool.atClick(x, y);
+            // The point: the click's own grid pixel.
+            if (reasonsWanted()) explainNextPlot(tool.name, reasonWord("click", at(x, y)));
             setPixel(x, y, s.currentColor);
             break;
-        case MODE_FLOODFILL: floodFill(x, y); break;
-        case MODE_AIRBRUSH: airbrush(x, y); break;
-        case MODE_LINE:
+        case ToolInput::TWO_CLICKS:
             if (!pending) return setAnchor(x, y);
-            drawLine(s.anchorX, s.anchorY, x, y);
+            tool.between(s.anchorX, s.anchorY, x, y);
             s.anchorPending = false;
             break;
-        case MODE_CIRCLE:
+        case ToolInput::CENTRE_RIM:
             if (!pending) return setAnchor(x, y);
-            drawCircle(s.anchorX, s.anchorY, circleRadius(s.anchorX, s.anchorY, x, y));
+            tool.around(s.anchorX, s.anchorY, circleRadius(s.anchorX, s.anchorY, x, y));
             s.anchorPending = false;
             break;
-        case MODE_POLYLINE:
+        case ToolInput::CHAIN:
             if (reasonsTracked())
-                setReasonContext("tool=polyline" + reasonWord("from", std::to_string(s.anchorX) + "," +
-                                                                          std::to_string(s.anchorY)) +
-                                 reasonWord("to", std::to_string(x) + "," + std::to_string(y)));
-            if (pending) drawLine(s.anchorX, s.anchorY, x, y);
+                setReasonContext(std::string("tool=") + tool.name + reasonWord("from", at(s.anchorX, s.anchorY)) +
+                                 reasonWord("to", at(x, y)));
+            if (pending) tool.between(s.anchorX, s.anchorY, x, y);
             if (reasonsTracked()) setReasonContext("");
             setAnchor(x, y);
-            break;
-        case MODE_RECTANGLE:
-            if (!pending) return setAnchor(x, y);
-            fillRectangle(s.anchorX, s.anchorY, x, y);
-            s.anchorPending = false;
             break;
     }
 }
 
 void handleDrag(int x, int y) {
-    if (programState.drawMode == MODE_AIRBRUSH) airbrush(x, y);
+    const ToolRow& tool = toolOf(programState.drawMode);
+    if (tool.drags) tool.atClick(x, y);
 }

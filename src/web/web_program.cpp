@@ -24,6 +24,8 @@
 #include "replay/replay.h"
 #include "state/console.h"
 #include "state/program_state.h"
+#include "tools/tool_table.h"
+#include "tools/tools.h"
 #include "web/web_rerun.h"
 #include "web/web_timeline.h"
 
@@ -417,11 +419,9 @@ EMSCRIPTEN_KEEPALIVE void quorl_restore(const char* bytes, int length, int width
     quorl_set_descriptor(bytes, length);
     const RecordHeader header = readRecordHeader(descriptor.substr(0, 64));
     quorl_start(width, height, header.pixelSize ? header.pixelSize : now.pixelSize, now.delayEnabled);
-    for (ProgramState* s : {&programState, &after}) {
-        if (s->drawMode != now.drawMode) s->anchorPending = false;
-        s->drawMode = now.drawMode;
-        s->currentColor = now.currentColor;
-    }
+    if (programState.drawMode != now.drawMode) chooseTool(now.drawMode);
+    programState.currentColor = now.currentColor;
+    after = programState;
 }
 
 // mode= colour= pixel_size= delay=: the mode's name, the first palette digit
@@ -433,15 +433,6 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_state() {
         if (palette[i] == s.currentColor) digit = i;  // white is 0, the first of its keys
     return handWords(word("mode", modeName(s.drawMode)) + word("colour", digit) + word("pixel_size", s.pixelSize) +
                      word("delay", s.delayEnabled ? 1 : 0));
-}
-
-// What the page needs to know of the program before it starts one: the
-// largest window side, and the wait after a plot with the delay on, in
-// milliseconds, at each pixel size.
-EMSCRIPTEN_KEEPALIVE const char* quorl_facts() {
-    return handWords(word("max_side", MAX_WINDOW_SIDE) +
-                     word("delay_ms_2", static_cast<long long>(pixelDelaySeconds(2) * 1000 + 0.5)) +
-                     word("delay_ms_8", static_cast<long long>(pixelDelaySeconds(8) * 1000 + 0.5)));
 }
 
 // The checker's findings for the descriptor, one a line, LINE:COLUMN:

@@ -11,9 +11,7 @@
 
 namespace {
 
-// The log keeps the last plots within this much memory (1 GiB); the ones
-// before can still be reached by running the action again.
-constexpr long long MOST_KEPT = 1LL << 26;
+constexpr long long MOST_KEPT = MOST_LOGGED_BYTES / static_cast<long long>(sizeof(LoggedPlot));
 constexpr long long CHUNK = 1LL << 16;
 
 struct Segment {

@@ -18,6 +18,10 @@ struct LoggedPlot {
     std::uint8_t pad;
 };
 
+// The log keeps the last plots within this much memory; the ones before
+// can still be reached by running the action again.
+inline constexpr long long MOST_LOGGED_BYTES = 1LL << 30;
+
 // A new action: nothing logged, the canvas shown after all of its plots.
 // The last action's log is kept aside until the next start.
 void startLog();

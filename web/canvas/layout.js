@@ -10,9 +10,11 @@ const NARROW = matchMedia('(max-width: 800px)');
 const fitsAlways = () => document.body.classList.contains('embed');
 const SETTLE_MS = 100;
 
-export function createLayout({ area, scroller, resized }) {
-  const size = { width: 640, height: 480 };
+// window: the size the program opens at, { width, height }.
+export function createLayout({ area, scroller, resized, window }) {
+  const size = { width: window.width, height: window.height };
   let canvas = $('canvas');
+  Object.assign(canvas, size);
   let fitted = false;
   let zoom = 1;
   let timer = null;

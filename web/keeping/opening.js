@@ -8,7 +8,6 @@ import { createStorage } from './storage.js';
 import { readLink } from './share.js';
 
 const RESUMED = 'Your work is back as you left it. ';
-const BLANK = { width: 640, height: 480, pixelSize: 2, text: '' };
 const TRY_LINK = 'Try this: press Play to watch this drawing plot by plot, or To start and Step forward ' +
                  'to see why each pixel was plotted.';
 // Followed to the letter, the first suggestion draws what it says and keeps
@@ -17,15 +16,16 @@ const tryAnswering = () => `Try this: say where each plot goes: ${clickWord()} i
 const tryFirst = () => `Try this: press Play to watch the house drawn plot by plot, or press the Line button, then ${
   clickWord()} the canvas twice to draw a line.`;
 
-// The modules the page opens into; facts(): the program's own (its largest
-// window side); exercises: the page's exercises; fits(w, h): why a canvas
-// cannot be held here ('' when it can); embed(): the page shows the
-// exercise alone; predict(on): Predict is set.
+// The modules the page opens into; facts: the program's own (its largest
+// window side, the window it opens); exercises: the page's exercises;
+// fits(w, h): why a canvas cannot be held here ('' when it can); embed():
+// the page shows the exercise alone; predict(on): Predict is set.
 export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
                                 kept, say, firstExample, download, resumed, compare }) {
   let storageOpened = false, opened = false;
   let storageNote = '';
   let spoiled = null;  // kept work that could not be brought back: a line that says so
+  const blank = { ...facts.window, pixelSize: facts.pixelSizes[0], text: '' };
 
   function startAfresh() {
     const button = element('button', { type: 'button', textContent: 'Start afresh' });
@@ -59,7 +59,7 @@ export function createOpening({ work, layout, editor, history, examples, exercis
   // Storage opened once; true when the page resumed kept work instead.
   async function openStorage(link, notes, begun) {
     storageOpened = true;
-    const limits = { maxSide: (await facts()).maxSide, fits };
+    const limits = { maxSide: facts.maxSide, fits };
     const storage = await createStorage({
       adopt: link === null, kept,
       check: (value) => checkedWork(value, limits),
@@ -111,21 +111,21 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     const notes = [];
     let link;
     try {
-      link = await readLink(location.hash.slice(1), await facts());
+      link = await readLink(location.hash.slice(1), facts);
     } catch (error) {
-      link = { ...BLANK };
+      link = { ...blank };
       notes.push(`The link's drawing cannot be read (${error.message}): the page opens blank.`);
     }
     if (!storageOpened && await openStorage(link, notes, begun)) return;
     const first = link === null;
-    if (first) link = { ...BLANK, text: examples.text(firstExample) };
+    if (first) link = { ...blank, text: examples.text(firstExample) };
     notes.push(...(link.notes || []));
     const exercise = exercises.fromLink(link, notes);
     if (exercise) link = { ...link, ...exercise.canvas, text: exercise.text };
     const refused = fits(link.width, link.height);
     if (refused) {
-      notes.push(`${refused} The page opens at 640×480 instead.`);
-      link = { ...link, width: 640, height: 480 };
+      notes.push(`${refused} The page opens at ${blank.width}×${blank.height} instead.`);
+      link = { ...link, width: blank.width, height: blank.height };
     }
     if (link.embed) embed();
     work.pixelSize = link.pixelSize;

@@ -67,8 +67,9 @@ const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed
 const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
 
 // Reads a link's fields, naming every value it cannot take and what it
-// uses instead. maxSide: the program's largest window side.
-function linkFields(fragment, maxSide) {
+// uses instead. facts: the program's (its largest window side, the window
+// it opens, its pixel sizes).
+function linkFields(fragment, { maxSide, window, pixelSizes }) {
   const fields = new URLSearchParams(fragment);
   const notes = [];
   for (const key of new Set(fields.keys()))
@@ -96,10 +97,11 @@ function linkFields(fragment, maxSide) {
     notes.push(`The link's ${key}=${shown(text)} is not ${allowed.join(' or ')}: ${instead}.`);
     return fallback;
   };
+  const [small] = pixelSizes;
   return {
-    width: integer('w', 1, maxSide, 640, 'the width is 640'),
-    height: integer('h', 1, maxSide, 480, 'the height is 480'),
-    pixelSize: Number(choice('p', ['2', '8'], '2', 'the pixel size is 2')),
+    width: integer('w', 1, maxSide, window.width, `the width is ${window.width}`),
+    height: integer('h', 1, maxSide, window.height, `the height is ${window.height}`),
+    pixelSize: Number(choice('p', pixelSizes.map(String), String(small), `the pixel size is ${small}`)),
     seed: integer('ex', 0, 2 ** 32 - 1, null, 'no exercise is opened'),
     predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
     graded: choice('graded', ['0', '1'], '0', 'the exercise is not graded') === '1',
@@ -114,10 +116,10 @@ function linkFields(fragment, maxSide) {
 
 // What a link's fragment asks for; null when it asks for nothing (no
 // fragment, or only a place in the page). notes names what it could not
-// take. Throws when its drawing cannot be read.
-export async function readLink(fragment, { maxSide }) {
+// take. Throws when its drawing cannot be read. facts: the program's.
+export async function readLink(fragment, facts) {
   if (!fragment.includes('=')) return null;
-  const { packed, minePacked, ...link } = linkFields(fragment, maxSide);
+  const { packed, minePacked, ...link } = linkFields(fragment, facts);
   if (packed !== null) link.text = await inflate(packed);
   if (minePacked !== null) link.mine = await inflate(minePacked);
   return link;

@@ -3,11 +3,13 @@
 // its outline and is asked from the fill's first plot, since it teaches
 // the fill.
 import { $ } from '../common/dom.js';
-import { EXERCISE_CANVAS, exercise, newSeed } from './exercises.js';
+import { exercise, exerciseCanvas, newSeed } from './exercises.js';
 
 // work, layout, timeline, request: the page's program and canvas.
-// learning: Predict and the asking. examples: the example chooser.
-export function createExercises({ work, layout, timeline, request, learning, examples }) {
+// learning: Predict and the asking. examples: the example chooser. facts:
+// the program's.
+export function createExercises({ work, layout, timeline, request, learning, examples, facts }) {
+  const EXERCISE_CANVAS = exerciseCanvas(facts);
   let shown = null;  // { seed, kind, text } of the exercise put in last
   let graded = false;
 

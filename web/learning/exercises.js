@@ -3,10 +3,13 @@
 // exercise, so a link that carries it gives a class the same one.
 const KINDS = ['shallow line', 'steep line', 'circle', 'polyline', 'rectangle', 'fill'];
 // The canvas every exercise is drawn on, whatever canvas it is opened over:
-// a grid of 80 by 60 grid pixels.
-export const EXERCISE_CANVAS = { width: 640, height: 480, pixelSize: 8 };
-export const EXERCISE_GRID = { cols: EXERCISE_CANVAS.width / EXERCISE_CANVAS.pixelSize,
-                               rows: EXERCISE_CANVAS.height / EXERCISE_CANVAS.pixelSize };
+// the window the program opens, at its large pixel size (a grid of 80 by 60
+// grid pixels, which the shapes below are made to fit).
+export const exerciseCanvas = (facts) => ({ ...facts.window, pixelSize: facts.pixelSizes[facts.pixelSizes.length - 1] });
+export function exerciseGrid(facts) {
+  const canvas = exerciseCanvas(facts);
+  return { cols: canvas.width / canvas.pixelSize, rows: canvas.height / canvas.pixelSize };
+}
 
 // A small generator of numbers from a seed (mulberry32).
 export function numbersFrom(seed) {

@@ -2,26 +2,21 @@
 // gets an answer for each; the worker also tells, unasked, where a playback
 // stands. A trap or Stop ends the worker; a fresh one takes over. Every
 // question holds the page's pending work until it is answered.
-const QUICK = new Set(['hover', 'canvas']);
+const QUICK = new Set(['hover', 'canvas', 'facts']);
 
 export function createBridge({ pending, failed, changed, told }) {
-  let worker = null;
+  let worker = null, drawing = false;  // drawing: the worker has a canvas
   let nextId = 1;
   let waiting = new Map();  // id -> { message, resolve, release }, until the worker answers
-  let knowFacts;
-  const facts = new Promise((resolve) => { knowFacts = resolve; });
 
   function drop() {
     for (const { release } of waiting.values()) release();
     waiting = new Map();
   }
 
-  // A fresh program, drawing on the offscreen canvas it is handed: the old
-  // worker and whatever it was doing are dropped.
-  function fresh(canvas) {
-    if (worker) worker.terminate();
-    drop();
+  function start() {
     worker = new Worker(new URL('./worker.js', import.meta.url));
+    drawing = false;
     worker.onmessage = (event) => {
       const answer = event.data;
       if (answer.id === undefined) {
@@ -39,8 +34,6 @@ export function createBridge({ pending, failed, changed, told }) {
       event.preventDefault();
       failed(`the program stopped: ${event.message || 'unknown error'}`);
     };
-    // Whichever program answers first tells: a Stop may drop the first.
-    request({ type: 'canvas', canvas }, [canvas]).then((answer) => knowFacts(answer.facts));
   }
 
   function request(message, transfer = []) {
@@ -52,11 +45,27 @@ export function createBridge({ pending, failed, changed, told }) {
     return answer;
   }
 
+  // The first program is started at once, for what it says of itself: the
+  // page is made from those facts before it draws.
+  start();
+  const facts = request({ type: 'facts' }).then((answer) => answer.facts);
+
   return {
-    fresh,
+    // A fresh program, drawing on the offscreen canvas it is handed: the
+    // first takes it, a later one replaces the old worker and whatever it
+    // was doing.
+    fresh(canvas) {
+      if (drawing) {
+        worker.terminate();
+        drop();
+        start();
+      }
+      drawing = true;
+      request({ type: 'canvas', canvas }, [canvas]);
+    },
     request,
-    // What the program says of itself (its largest window, its delays),
-    // once its first worker has started.
+    // What the program says of itself (its window, pixel sizes, delays,
+    // palette, tools), from its first worker.
     facts: () => facts,
     // Work asked for and not yet answered: not a question about the pixel
     // hovered, nor a program starting up, which no Stop would help.

@@ -11,10 +11,11 @@ const UNDOES = new Set(['undo', 'redo']);
 // program's state changed. changed(): the work changed (to be kept).
 // answered(answer, message, wasAt): an action's answer is on the timeline.
 // replaying(text): a replay of text begins. beforePutIn(): the work is
-// about to be replaced by a text the page puts in.
+// about to be replaced by a text the page puts in. facts: the program's.
 export function createWork({ program, timeline, layout, editor, pending, say, stateShown, changed, answered, replaying,
-                             beforePutIn }) {
-  let state = { mode: 'point', colour: 1, pixelSize: 2, delay: false };
+                             beforePutIn, facts }) {
+  // Until the program's first answer says its tool and colour.
+  let state = { mode: '', colour: -1, pixelSize: facts.pixelSizes[0], delay: false };
   let replayed = '';       // the text the program replays at each redisplay
   let sentText = null;     // the text the worker holds, so that it is sent once
   let drawnSince = false;  // the canvas changed since that replay

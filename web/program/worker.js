@@ -80,7 +80,7 @@ function tick() {
   playback.timer = 0;
   if (!playback.playing) return;
   const count = program._quorl_plot_count(), now = performance.now();
-  const pace = facts[`delay_ms_${state().pixelSize}`] / playback.speed;
+  const pace = facts.delayMs[facts.pixelSizes.indexOf(state().pixelSize)] / playback.speed;
   let k = program._quorl_shown();
   while (k < count && playback.due <= now) {
     k = (playback.delayedOnly ? Math.min(program._quorl_next_delayed(k), count - 1) : k) + 1;
@@ -228,10 +228,11 @@ function compare(m) {
 
 const ASKED = {
   compare,
+  facts: () => ({ facts }),
   canvas: (m) => {
     takeCanvas(m.canvas);
     paintAll(program);
-    return { facts: { maxSide: facts.max_side } };
+    return {};
   },
   check: (m) => ({ findings: text(program._quorl_check(m.width, m.height, m.pixelSize, 1000)) }),
   seek: (m) => { pause(); show(m.k); return position(); },
@@ -252,7 +253,7 @@ const ASKED = {
 onmessage = async (event) => {
   const m = event.data;
   await ready;
-  if (!facts) facts = numbersOf(text(program._quorl_facts()));
+  if (!facts) facts = JSON.parse(text(program._quorl_facts()));
   try {
     const answer = ACTIONS[m.type] ? act(m) : await ASKED[m.type](m);
     postMessage({ type: m.type, ...answer, id: m.id }, answer.transfer || []);

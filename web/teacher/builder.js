@@ -6,9 +6,8 @@
 import { copyText } from '../common/clipboard.js';
 import { $ } from '../common/dom.js';
 import { linkFor } from '../keeping/share.js';
-import { EXERCISE_CANVAS, EXERCISE_GRID, exercise, newSeed, numbersFrom } from '../learning/exercises.js';
+import { exercise, exerciseCanvas, exerciseGrid, newSeed, numbersFrom } from '../learning/exercises.js';
 
-const { cols: COLS, rows: ROWS } = EXERCISE_GRID;
 const SEARCHED = 300000;  // seeds looked at before the shapes are made instead
 
 // The octant of the direction from (x0, y0) to (x1, y1): 1 from +x
@@ -51,7 +50,7 @@ function matches(m, asked) {
 }
 
 // A shape the seeds cannot say, made from a seed of its own, inside the grid.
-function made(asked, seed) {
+function made(asked, seed, { cols: COLS, rows: ROWS }) {
   const pick = numbersFrom(seed), colour = pick(1, 4);
   const sign = () => (pick(0, 1) ? 1 : -1);
   let text;
@@ -115,8 +114,8 @@ export function inWords(text) {
 
 // The links of a set of n exercises of the kind asked, from seed start on, each
 // with its shape in words: [{ link, words }].
-export async function linksFor(asked, n, start, { graded = false } = {}) {
-  const base = { ...EXERCISE_CANVAS, predict: true, graded };
+export async function linksFor(asked, n, start, { graded = false, facts }) {
+  const base = { ...exerciseCanvas(facts), predict: true, graded };
   const labelled = async (text, seed = null) => ({ link: await linkFor({ ...base, text: seed === null ? text : '', seed }),
                                                    words: inWords(text) });
   if (asked.kind === 'exact') return [await labelled(`${asked.shape.trim()}\n`)];
@@ -126,14 +125,14 @@ export async function linksFor(asked, n, start, { graded = false } = {}) {
   if (seeds.length === n) return Promise.all(seeds.map((seed) => labelled(exercise(seed).text, seed)));
   const links = [];
   for (let i = 0; i < n; ++i) {
-    const text = made(asked, start + i);
+    const text = made(asked, start + i, exerciseGrid(facts));
     if (text === null) break;
     links.push(await labelled(text));
   }
   return links;
 }
 
-export function createBuilder({ say }) {
+export function createBuilder({ say, facts }) {
   const kind = $('builder-kind'), list = $('builder-links'), copy = $('builder-copy');
   let links = [], title = '';
   const number = (id, low, high) => Math.min(high, Math.max(low, Math.round(Number($(id).value)) || low));
@@ -164,7 +163,7 @@ export function createBuilder({ say }) {
       return;
     }
     const start = newSeed() >>> 1;
-    links = await linksFor(wanted, number('builder-count', 1, 50), start, { graded: $('builder-graded').checked });
+    links = await linksFor(wanted, number('builder-count', 1, 50), start, { graded: $('builder-graded').checked, facts });
     title = $('builder-title').value.trim() || `Exercises: ${kind.options[kind.selectedIndex].textContent.toLowerCase()}` +
             ($('builder-graded').checked ? ', graded' : '');
     list.setAttribute('aria-label', title);
