@@ -21,10 +21,7 @@ rm -rf build-web
 mkdir -p build-web
 # The page and its folders of modules; not its tests, its tools or its packages.
 cp web/index.html web/*.css web/favicon.png web/app.js build-web/
-for folder in common program canvas learning panels keeping teacher; do
-  mkdir -p "build-web/$folder"
-  find "web/$folder" -maxdepth 1 -name '*.js' -exec cp {} "build-web/$folder/" \;
-done
+(cd web && find common program canvas learning panels keeping teacher -name '*.js' -exec cp --parents {} ../build-web/ \;)
 cp build-wasm/quorl.js build-web/program/
 # The examples, for the page's chooser.
 node -e '

@@ -11,6 +11,7 @@ import { createEvents } from './common/events.js';
 import { createPending } from './common/pending.js';
 import { touchScreen } from './common/touch.js';
 import { createBridge } from './program/bridge.js';
+import { toolTitle, useFacts } from './program/facts.js';
 import { createTimeline } from './program/timeline.js';
 import { createWork } from './program/work.js';
 import { createCanvasInput } from './canvas/input.js';
@@ -22,6 +23,7 @@ import { createCodePanel } from './learning/code-panel.js';
 import { createExercises } from './learning/exercise-flow.js';
 import { createLearning } from './learning/learn.js';
 import { createRevealQuestion } from './learning/reveal.js';
+import { idealShape } from './learning/shapes.js';
 import { createEditor } from './panels/editor.js';
 import { createExamples, FIRST_EXAMPLE } from './panels/examples.js';
 import { createFiles, download } from './panels/files.js';
@@ -51,6 +53,7 @@ const program = createBridge({ pending: idle, failed: (reason) => events.emit('f
                                changed: () => events.emit('asked'), told: (answer) => events.emit('told', answer) });
 // The page is made from what the program says of itself.
 const facts = await idle.during(program.facts());
+useFacts(facts);
 const layout = createLayout({ area: $('area'), scroller: $('scroller'), window: facts.window,
                               resized: (width, height) => work.act({ type: 'reshape', width, height }) });
 const editor = createEditor({ pending: idle, changed: () => work.replayEditor(), pasted: (text) => work.putIn(text) });
@@ -80,9 +83,10 @@ const stop = createStop({ program, timeline, restart: (reason) => work.failed(re
 events.on('asked', () => stop.changed());
 events.on('told', (answer) => timeline.told(answer));
 // With Predict on, the hover line names no plot not yet shown.
-const hover = createHover({ request: program.request, upTo: () => (learning.predict.on ? timeline.position : null) });
+const hover = createHover({ request: program.request, upTo: () => (learning.predict.on ? timeline.position : null),
+                            toolTitle });
 const reasonPanel = createReasonPanel({
-  layout, editor, pending: idle,
+  layout, editor, pending: idle, toolTitle,
   askReason: async (k) => {
     if (timeline.target !== k) return;  // the timeline is on its way elsewhere: that reason would move the canvas
     const answer = await program.request({ type: 'reason', k });
@@ -90,7 +94,7 @@ const reasonPanel = createReasonPanel({
     if (timeline.position === k) timeline.explained(answer);
   },
 });
-const viewAids = createViewAids({ layout, aim: () => learning.aim(), zoomed: () => {
+const viewAids = createViewAids({ layout, aim: () => learning.aim(), ideal: idealShape, zoomed: () => {
   showPlot(timeline);
   learning.predict.redraw();
 } });

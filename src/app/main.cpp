@@ -6,20 +6,11 @@
 #include "app/cursor.h"
 #include "app/window_events.h"
 #include "app/window_gone.h"
+#include "canvas/pixel_grid.h"
 #include "files/replace_file.h"
 #include "record/recorder.h"
 #include "state/console.h"
 #include "state/program_state.h"
-
-static void initGL() {
-    const ProgramState& s = programState;
-    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
-    glColor3f(s.currentColor.r, s.currentColor.g, s.currentColor.b);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluOrtho2D(0, s.windowWidth, 0, s.windowHeight);
-    glPointSize(static_cast<GLfloat>(s.pixelSize));
-}
 
 // The callbacks as GLUT sees them: after each, the cursor shows what the
 // next click does. Keys go through the recorder, as the player's do.
@@ -70,7 +61,7 @@ int main(int argc, char** argv) {
     glutMotionFunc(motion);
     glutKeyboardFunc(onKey);
     glutReshapeFunc(onReshape);
-    initGL();
+    startCanvas();
     endWhenWindowDestroyed();
     s.descriptorGiven = line.descriptorGiven;
     s.descriptorPath = line.descriptor;

@@ -80,6 +80,9 @@ void clearCanvas() {
 
 void setPointSize(int size) { fb.pointSize = size; }
 
+// Memory is ready as it is made: white, at the window's size.
+void startCanvas() { fb.pointSize = programState.pixelSize; }
+
 void resizeCanvas(int width, int height) {
     fb.width = std::max(0, width);
     fb.height = std::max(0, height);

@@ -27,6 +27,10 @@ void clearCanvas();
 // Sets the size of the point that draws one grid pixel.
 void setPointSize(int size);
 
+// Readies a window just opened for drawing: white to clear to, one unit per
+// screen pixel of the window programState names, its grid pixel size.
+void startCanvas();
+
 // Adapts viewport and projection to a new window size (one unit per
 // screen pixel, origin at the bottom left).
 void resizeCanvas(int width, int height);

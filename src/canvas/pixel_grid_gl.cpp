@@ -96,6 +96,16 @@ void clearCanvas() {
 
 void setPointSize(int size) { glPointSize(static_cast<GLfloat>(size)); }
 
+void startCanvas() {
+    const ProgramState& s = programState;
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glColor3f(s.currentColor.r, s.currentColor.g, s.currentColor.b);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluOrtho2D(0, s.windowWidth, 0, s.windowHeight);
+    setPointSize(s.pixelSize);
+}
+
 void resizeCanvas(int width, int height) {
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);

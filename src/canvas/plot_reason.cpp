@@ -23,3 +23,12 @@ void explainNextPlot(const char* tool, const std::string& words) {
 std::string reasonWord(const char* key, long long value) { return reasonWord(key, std::to_string(value)); }
 
 std::string reasonWord(const char* key, const std::string& value) { return std::string(" ") + key + "=" + value; }
+
+std::string reasonValue(std::string_view words, std::string_view key) {
+    std::string_view found;
+    bool seen = false;
+    forEachReasonWord(words, [&](std::string_view k, std::string_view value) {
+        if (!seen && k == key) found = value, seen = true;
+    });
+    return std::string(found);
+}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 // Why a tool plots the grid pixel it plots next, in the algorithm's own
 // terms, as "key=value" words (tool=line d=-3 step=straight ...), for the
@@ -46,3 +48,18 @@ std::string placeWord();
 // Small helpers for the words: " key=value".
 std::string reasonWord(const char* key, long long value);
 std::string reasonWord(const char* key, const std::string& value);
+
+// Hands each "key=value" word of words to each(key, value), in order.
+template <class Each>
+void forEachReasonWord(std::string_view words, Each each) {
+    for (size_t at = 0; at < words.size();) {
+        const size_t end = std::min(words.find(' ', at), words.size());
+        const std::string_view word = words.substr(at, end - at);
+        at = end + 1;
+        const size_t equals = word.find('=');
+        if (equals != std::string_view::npos) each(word.substr(0, equals), word.substr(equals + 1));
+    }
+}
+
+// The value of key in words, or "" when it has none.
+std::string reasonValue(std::string_view words, std::string_view key);

@@ -2,15 +2,9 @@
 
 #include <cstdlib>
 
-std::string wordOf(const std::string& words, const char* key) {
-    const std::string wanted = std::string(key) + "=";
-    for (size_t at = 0; at < words.size();) {
-        const size_t end = std::min(words.find(' ', at), words.size());
-        if (words.compare(at, wanted.size(), wanted) == 0) return words.substr(at + wanted.size(), end - at - wanted.size());
-        at = end + 1;
-    }
-    return "";
-}
+#include "canvas/plot_reason.h"
+
+std::string wordOf(const std::string& words, const char* key) { return reasonValue(words, key); }
 
 namespace {
 
@@ -62,13 +56,7 @@ QuorlPlot read(int x, int y, DrawMode mode, std::string_view words, QuorlShape& 
     plot.x = x, plot.y = y;
     plot.tool = toolOfMode(mode);
     bool hasFrom = false, hasTo = false;
-    for (size_t at = 0; at < words.size();) {
-        const size_t end = std::min(words.find(' ', at), words.size());
-        const std::string_view word = words.substr(at, end - at);
-        at = end + 1;
-        const size_t equals = word.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = word.substr(0, equals), value = word.substr(equals + 1);
+    forEachReasonWord(words, [&](std::string_view key, std::string_view value) {
         if (key == "tool") plot.tool = toolNamed(value);
         else if (key == "d") plot.hasD = true, plot.d = numberAt(value);
         else if (key == "x") plot.pass = numberAt(value);
@@ -77,7 +65,7 @@ QuorlPlot read(int x, int y, DrawMode mode, std::string_view words, QuorlShape& 
         else if (key == "major") plot.major = value == "y" ? 'y' : 'x';
         else if (key == "from") hasFrom = true, pairAt(value, from.fromX, from.fromY);
         else if (key == "to") hasTo = true, pairAt(value, from.toX, from.toY);
-    }
+    });
     from.segment = hasFrom && hasTo;
     plot.tie = plot.hasD && plot.d == 0;
     if (plot.tool != Tool::CIRCLE) plot.pass = -1, plot.passY = 0;

@@ -16,6 +16,3 @@ std::string verdictLine(const std::string& name, const Comparison& c);
 // in one list only, and the usual mistakes that explain it.
 std::vector<std::string> explanation(const Comparison& c);
 
-// The program's reason for a plot, from its words, as the Reason panel
-// says it: the decision value tested, the step it chose, what a tie does.
-std::string reasonSentence(const std::string& words);

@@ -12,23 +12,27 @@
 // window has always printed them; these rows are what everything else reads.
 const ToolRow TOOL_TABLE[] = {
     {MODE_POINT, 'p', "P", "point", "Point", "points", "point", "Point mode\n", GLUT_CURSOR_CROSSHAIR,
-     ToolInput::CLICK, ToolReach::PIXEL, 0, false, "click", nullptr, nullptr, nullptr},
+     ToolInput::CLICK, ToolReach::PIXEL, 0, false, "click", explainPoint, pointSentence, nullptr, nullptr, nullptr},
     {MODE_LINE, 'l', "L", "line", "Line", "lines", "line", "Line mode\n", GLUT_CURSOR_TOP_LEFT_CORNER,
-     ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false, "major d step inc_straight inc_diagonal i", nullptr, drawLine,
+     ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false, "major d step inc_straight inc_diagonal i", explainLine,
+     lineSentence, nullptr, drawLine,
      nullptr},
     {MODE_CIRCLE, 'c', "C", "circle", "Circle", "circles", "circle", "Circle mode\n", GLUT_CURSOR_CYCLE,
-     ToolInput::CENTRE_RIM, ToolReach::CIRCLE, 0, false, "x y d p point moves_y", nullptr, nullptr, drawCircle},
+     ToolInput::CENTRE_RIM, ToolReach::CIRCLE, 0, false, "x y d p point moves_y", explainCircle, circleSentence,
+     nullptr, nullptr, drawCircle},
     {MODE_POLYLINE, 'y', "Y", "polyline", "Polyline", "polylines", "polyline", "Polyline mode\n",
      GLUT_CURSOR_LEFT_RIGHT, ToolInput::CHAIN, ToolReach::JOINED, 0, false,
-     "from to major d step inc_straight inc_diagonal i", nullptr, drawLine, nullptr},
+     "from to major d step inc_straight inc_diagonal i", explainPolyline, lineSentence, nullptr, drawLine, nullptr},
     {MODE_RECTANGLE, 'r', "R", "rectangle", "Rectangle", "rectangles", "rectangle", "Rectangle mode\n",
      GLUT_CURSOR_BOTTOM_LEFT_CORNER, ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false,
-     "row major d step inc_straight inc_diagonal i", nullptr, fillRectangle, nullptr},
-    {MODE_FLOODFILL, 'f', "F", "fill", "Fill", "fill", "flood-fill", "Floodfill mode\n", GLUT_CURSOR_INFO,
-     ToolInput::CLICK, ToolReach::SEED, 0, false, "seed replaced waiting pushed run", floodFill, nullptr, nullptr},
-    {MODE_AIRBRUSH, 'a', "A", "airbrush", "Airbrush", "airbrush", "airbrush", "Airbrush mode\n", GLUT_CURSOR_SPRAY,
-     ToolInput::CLICK, ToolReach::DISC, AIRBRUSH_RADIUS, true, "distance weight read wrote", airbrush, nullptr,
+     "row major d step inc_straight inc_diagonal i", explainRectangle, rectangleSentence, nullptr, fillRectangle,
      nullptr},
+    {MODE_FLOODFILL, 'f', "F", "fill", "Fill", "fill", "flood-fill", "Floodfill mode\n", GLUT_CURSOR_INFO,
+     ToolInput::CLICK, ToolReach::SEED, 0, false, "seed replaced waiting pushed run", explainFill, fillSentence,
+     floodFill, nullptr, nullptr},
+    {MODE_AIRBRUSH, 'a', "A", "airbrush", "Airbrush", "airbrush", "airbrush", "Airbrush mode\n", GLUT_CURSOR_SPRAY,
+     ToolInput::CLICK, ToolReach::DISC, AIRBRUSH_RADIUS, true, "distance weight read wrote", explainAirbrush,
+     airbrushSentence, airbrush, nullptr, nullptr},
 };
 
 const int TOOL_COUNT = static_cast<int>(sizeof TOOL_TABLE / sizeof TOOL_TABLE[0]);
@@ -42,6 +46,12 @@ const ToolRow* toolForKey(unsigned char key) {
     const int lower = std::tolower(key);
     for (const ToolRow& tool : TOOL_TABLE)
         if (tool.key == lower) return &tool;
+    return nullptr;
+}
+
+const ToolRow* toolNamed(const std::string& name) {
+    for (const ToolRow& tool : TOOL_TABLE)
+        if (name == tool.name) return &tool;
     return nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "state/program_state.h"
+#include "tools/reasons/said.h"
 
 // How a tool takes its clicks: what the dispatcher keeps between them, what
 // its record holds and how the player clicks it again.
@@ -41,6 +42,8 @@ struct ToolRow {
     int radius;               // of a DISC
     bool drags;               // a drag draws as a click does
     const char* reasonWords;  // the words its reasons give after tool=, in their order
+    ReasonExplainer explain;  // its words as the Reason panel says them (reasons/)
+    ReasonSentence sentence;  // why it plotted there, in a sentence
     // What draws, as input says: at a click (none for the point, which the
     // dispatcher plots itself), between two points, or around a centre.
     void (*atClick)(int x, int y);
@@ -56,6 +59,9 @@ const ToolRow& toolOf(DrawMode mode);
 
 // The row whose key is key, in either case; nullptr for other keys.
 const ToolRow* toolForKey(unsigned char key);
+
+// The row of a tool's name, as its reasons give it; nullptr for others.
+const ToolRow* toolNamed(const std::string& name);
 
 // The numbers a tool's record takes (a CHAIN's first pair; more pairs may
 // follow on its line).

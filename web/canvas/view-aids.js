@@ -1,5 +1,5 @@
 // Seeing the pixels: a zoom of the canvas's view with sharp pixels, grid
-// lines, and the exact line or circle the plots approximate. All of them
+// lines, and the exact shape the plots approximate. All of them
 // are layers or sizes around the canvas: its own pixels never change.
 import { $ } from '../common/dom.js';
 
@@ -7,7 +7,9 @@ const svg = 'http://www.w3.org/2000/svg';
 
 // zoomed: the view's scale changed, so outlines over the canvas move.
 // aim(): the grid pixels of the last action, which a zoom centres on.
-export function createViewAids({ layout, zoomed, aim = () => [] }) {
+// ideal(shape, centre, pixelSize): the exact shape as an SVG element's
+// { tag, attributes }, centre(pixel) giving a grid pixel's centre.
+export function createViewAids({ layout, zoomed, aim = () => [], ideal: idealOf }) {
   const grid = $('grid'), ideal = $('ideal'), zoom = $('zoom'), gridBox = $('grid-lines'), idealBox = $('ideal-shape');
   const mineLayer = $('mine-layer');
   let pixelSize = 2, shape = null;
@@ -46,16 +48,9 @@ export function createViewAids({ layout, zoomed, aim = () => [] }) {
     const { width, height } = layout.size, P = pixelSize;
     ideal.setAttribute('viewBox', `0 0 ${width} ${height}`);
     const centre = ([x, y]) => [x * P + P / 2, height - (y * P + P / 2)];
-    let element;
-    if (shape.kind === 'line') {
-      const [x1, y1] = centre(shape.from), [x2, y2] = centre(shape.to);
-      element = document.createElementNS(svg, 'line');
-      Object.entries({ x1, y1, x2, y2 }).forEach(([k, v]) => element.setAttribute(k, v));
-    } else {
-      const [cx, cy] = centre(shape.centre);
-      element = document.createElementNS(svg, 'circle');
-      Object.entries({ cx, cy, r: shape.r * P }).forEach(([k, v]) => element.setAttribute(k, v));
-    }
+    const { tag, attributes } = idealOf(shape, centre, P);
+    const element = document.createElementNS(svg, tag);
+    Object.entries(attributes).forEach(([k, v]) => element.setAttribute(k, v));
     element.setAttribute('stroke-width', String(Math.max(1, P / 4)));
     element.setAttribute('vector-effect', 'non-scaling-stroke');
     ideal.replaceChildren(element);

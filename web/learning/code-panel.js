@@ -3,6 +3,7 @@
 // the decision that chose it highlighted and the variables at that plot
 // beside it. Code that only serves the window is folded under its comment.
 import { $, element } from '../common/dom.js';
+import { algorithmOf } from './algorithms/index.js';
 import { decisionAt, functionAt, placeOf, readSource } from './code-reading.js';
 import { variablesOf } from './code-variables.js';
 import SOURCES from './tool-sources.js';
@@ -20,11 +21,11 @@ function codeLine(n, text) {
   return li;
 }
 
-// What made a plot drawn through another tool's walk.
-const THROUGH = {
-  rectangle: (w) => `Rectangle row ${w.row}: fillRectangle() in src/tools/rectangle.cpp draws each row with drawLine(), whose walk made this plot.`,
-  polyline: (w) => `Polyline segment from (${w.from.replace(',', ', ')}) to (${w.to.replace(',', ', ')}): each segment is drawn with drawLine(), whose walk made this plot.`,
-};
+// What made a plot drawn through another tool's walk, as its algorithm says.
+function through(words) {
+  const algorithm = algorithmOf(words.tool);
+  return algorithm && algorithm.through ? algorithm.through(words) : '';
+}
 
 // The decision in a sentence: its test, and the branch it took. A test
 // below the plot (the circle's) is taken after it, for the next pass.
@@ -128,7 +129,7 @@ export function createCodePanel() {
       keepInView(place.line);
       showVariables(variablesOf(words));
       where.textContent = [
-        THROUGH[words.tool] ? THROUGH[words.tool](words) : '',
+        through(words),
         `Plot ${t.position}: ${fn.name}() in ${place.file}, line ${place.line}.`,
         decided(source, decision, place.line),
       ].filter(Boolean).join(' ');

@@ -1,10 +1,11 @@
-// The handout table of the line or circle shown: one row per decision, as
-// course books lay them out (k from 0 at the first decision, the decision
-// value, then the pixel it chose), the row of the plot shown marked. "Copy
+// The handout table of the shape shown: one row per decision, as course
+// books lay them out (k from 0 at the first decision, the decision value,
+// then the pixel it chose), the row of the plot shown marked. "Copy
 // table" gives the same rows as tab-separated text for a handout.
 import { copyText as copy } from '../common/clipboard.js';
 import { $ } from '../common/dom.js';
 import { at, num } from '../common/words.js';
+import { algorithmOf } from './algorithms/index.js';
 
 // A worksheet's table: the same rows, only k filled in.
 const blank = (table) => ({ ...table, rows: table.rows.map((row) => ({ ...row, cells: row.cells.map((cell, i) => (i ? '' : cell)) })) });
@@ -30,24 +31,8 @@ export function tableOf(shape, codeLine, mine = null) {
   };
 }
 
-function tableOfShape(shape, codeLine) {
-  if (shape.kind === 'line') {
-    return {
-      before: `First pixel ${at(shape.from)}`,
-      header: ['k', 'd tested', 'step', 'pixel chosen', 'code line'],
-      rows: shape.steps.map((s) => ({ plots: [s.plot], cells: [String(s.k), num(s.d), s.step, at(s.pixel), codeLine(s.words)] })),
-    };
-  }
-  return {
-    before: `Centre ${at(shape.centre)}, radius ${shape.r}: d = 2p + 1 throughout`,
-    header: ['k', 'pass (x, y)', 'd', 'p', 'y moves', 'chooses', 'code line', 'the pass\'s eight pixels'],
-    rows: shape.passes.map((p) => ({
-      plots: p.plots,
-      cells: [String(p.k), at([p.x, p.y]), num(p.d), num(p.p), p.moves ? 'yes' : 'no',
-              p.chooses ? at(p.chooses) : 'none: x passes y', codeLine(p.words), p.pixels.map(at)],
-    })),
-  };
-}
+// The shape's algorithm lays out its own columns and rows.
+const tableOfShape = (shape, codeLine) => algorithmOf(shape.kind).table(shape, codeLine);
 
 const cellText = (cell) => (Array.isArray(cell) ? cell.join(' ') : cell);
 

@@ -1,9 +1,9 @@
-// An exercise on the page: drawn on the exercise's own canvas at pixel size
-// 8, with Predict on, and asked from its first plot; a fill exercise gives
-// its outline and is asked from the fill's first plot, since it teaches
-// the fill.
+// An exercise on the page: drawn on the exercise's own canvas at the large
+// pixel size, with Predict on, and asked from its first plot; an exercise
+// whose kind is asked from its last record (a fill's) gives what comes
+// before it and is asked from that record's first plot.
 import { $ } from '../common/dom.js';
-import { exercise, exerciseCanvas, newSeed } from './exercises.js';
+import { exercise, exerciseCanvas, exerciseKind, newSeed } from './exercises.js';
 
 // work, layout, timeline, request: the page's program and canvas.
 // learning: Predict and the asking. examples: the example chooser. facts:
@@ -25,7 +25,7 @@ export function createExercises({ work, layout, timeline, request, learning, exa
                             layout.size.height === EXERCISE_CANVAS.height;
 
   async function askFromItsPoint(ex) {
-    if (ex.kind !== 'fill' || !timeline.count) return;
+    if (!exerciseKind(ex.kind).askedFromLastRecord || !timeline.count) return;
     const answer = await request({ type: 'shape', k: timeline.count });
     if (answer.rows.length) learning.beginAsking(answer.rows[0].i);
   }

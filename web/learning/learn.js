@@ -1,33 +1,24 @@
 // Teaching around the timeline: the task set before the first plot, the
-// line or circle of the plot shown (its decision table, its distance from
-// the exact shape, how its algorithm works), predictions, and exercises.
+// shape of the plot shown (its decision table, its distance from the exact
+// shape, how its algorithm works), predictions, and exercises.
 // Everything comes from the program's own plots and reasons.
 import { markAll } from '../canvas/overlay.js';
 import { $ } from '../common/dom.js';
+import { algorithmOf } from './algorithms/index.js';
 import { createDecisionTable } from './decision-table.js';
 import { explanation } from './how-it-works.js';
 import { createPredict } from './predict.js';
-import { distanceOf, shapeAround } from './shapes.js';
+import { distanceOf, distanceUnit, makesShape, shapeAround } from './shapes.js';
 import { taskOf, taskPoints } from './task.js';
 
-const SHAPED = new Set(['line', 'polyline', 'circle']);
 const two = (n) => n.toFixed(2);
+
+// A worksheet's sheet for a shape: its box, its first pixel, the grid
+// pixels the task names (as its algorithm lays them out), and the task.
+const sheetOf = (shape, rows) => ({ ...algorithmOf(shape.kind).sheet(shape), task: taskOf(rows, shape.firstPlot) });
 
 // zoomForAnswers(): how large a grid pixel must be shown, in CSS pixels,
 // for answering by pointing (0 where the view stays as the learner set it).
-// A worksheet's sheet for a line or circle: its box, its first pixel, the
-// grid pixels the task names, and the task.
-function sheetOf(shape, rows) {
-  if (shape.kind === 'line') {
-    const [[ax, ay], [bx, by]] = [shape.from, shape.to];
-    return { box: [Math.min(ax, bx), Math.min(ay, by), Math.max(ax, bx), Math.max(ay, by)], first: shape.from,
-             points: [shape.from, shape.to], task: taskOf(rows, shape.firstPlot) };
-  }
-  const [cx, cy] = shape.centre, r = shape.r ?? 0;
-  return { box: [cx - r, cy - r, cx + r, cy + r], first: r ? [cx + r, cy] : null, points: [shape.centre],
-           task: taskOf(rows, shape.plots[0]) };
-}
-
 // mine(): a learner's pixels compared with the last action, or null.
 // codeLine(words): the line of the program's code a plot's decision took.
 export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
@@ -101,7 +92,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     predict,
     // A worksheet shows the canvas after the first plot of the shape shown.
     worksheet(on) {
-      if (on && shape && covers(timeline.position)) timeline.seek(shape.kind === 'line' ? shape.firstPlot : shape.plots[0]);
+      if (on && shape && covers(timeline.position)) timeline.seek(shape.firstPlot);
       else reshow();
     },
     // With Predict on, a new action is asked from plot k + 1: the task is
@@ -118,13 +109,13 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
         show(t.position, words && words.tool);
         return;
       }
-      if (SHAPED.has(words.tool) && !covers(t.position)) fetchShape(t.position);
+      if (makesShape(words.tool) && !covers(t.position)) fetchShape(t.position);
       show(t.position, words.tool);
     },
     // The grid pixels of the last action, for a zoom to centre on.
     aim() {
       if (task.generation === timeline.generation && task.points.length) return task.points;
-      if (shape && covers(timeline.position)) return shape.kind === 'line' ? [shape.from, shape.to] : [shape.centre];
+      if (shape && covers(timeline.position)) return shape.named;
       return timeline.plot ? [timeline.plot.slice(0, 2)] : [];
     },
     // Predict's place and score kept with the work, back once it is replayed.
@@ -136,9 +127,8 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     // Entries for the Reason panel about plot k.
     entries(k) {
       if (!covers(k)) return [];
-      const unit = shape.kind === 'line' ? 'along the minor axis, to the exact line' : '|√(x² + y²) − r|';
-      return [['Distance from the ideal', `${two(distanceOf(shape, k))} (${unit}); at most ${two(shape.worst)} ` +
-               `on this ${shape.kind}`]];
+      return [['Distance from the ideal', `${two(distanceOf(shape, k))} (${distanceUnit(shape)}); at most ` +
+               `${two(shape.worst)} on this ${shape.kind}`]];
     },
   };
 }

@@ -2,39 +2,24 @@
 // plotted where it did, in the algorithm's terms, from the program's own
 // words for the plot (never a second copy of the algorithm).
 import { at, num } from '../common/words.js';
-import { SYMMETRIC } from './shapes.js';
-import { firstDecision } from './task.js';
+import { algorithmOf } from './algorithms/index.js';
 
-// Why the program plotted there.
-export function because(w) {
-  switch (w.tool) {
-    case 'line': case 'polyline': case 'rectangle':
-      if (w.d === undefined) return `it is where the ${w.tool === 'rectangle' ? 'row' : 'line'} starts`;
-      return Number(w.d) < 0 ? `d = ${num(w.d)} before this step is below 0, so the step is straight`
-        : `d = ${num(w.d)} before this step is ${Number(w.d) === 0 ? '0, a tie, which steps' : 'above 0, so the step is'} diagonal`;
-    case 'circle':
-      return `the pass (x, y) = (${w.x}, ${w.y}) plots its symmetric point ${w.point} of 8, ` +
-             `${SYMMETRIC[Number(w.point) - 1][1]}; d = ${num(w.d)} (p = ${num(w.p)})`;
-    case 'fill':
-      return w.run ? `the run grows to the ${w.run} of the seed ${at(w.seed)}`
-        : `the seed ${at(w.seed)} is taken from the stack, the last one pushed`;
-    case 'airbrush': return `the airbrush visits the columns from the left, each from the bottom up (distance ${w.distance})`;
-    case 'point': return 'the click plots its own grid pixel';
-    default: return 'the program plots it next';
-  }
+// Why the program plotted there, in its algorithm's words.
+export function because(words) {
+  const algorithm = algorithmOf(words.tool);
+  return algorithm ? algorithm.because(words) : 'the program plots it next';
 }
 
-// The decision values that count as right for a plot: its own d (and p),
-// or at a line's first pixel, the first decision value.
+// The decision values that count as right for a plot (its own d and p, or
+// at a line's first pixel, the first decision value); none where no
+// decision value chooses it.
 export function valuesFor(words) {
-  if (words.d !== undefined) return [Number(words.d), ...(words.p !== undefined ? [Number(words.p)] : [])];
-  const first = firstDecision(words);
-  return first === null ? [] : [first];
+  const algorithm = algorithmOf(words.tool);
+  return algorithm && algorithm.values ? algorithm.values(words) : [];
 }
 
-// The tools whose plots no decision value chooses.
-const UNDECIDED = new Set(['point', 'fill', 'airbrush']);
-export const hasDecisionValue = (tool) => Boolean(tool) && !UNDECIDED.has(tool);
+// Whether a decision value chooses the plots of a tool.
+export const hasDecisionValue = (tool) => Boolean(algorithmOf(tool) && algorithmOf(tool).decided);
 
 // The verdict on "plot k goes to (x, y)", with the decision value guessed
 // (null for none), against the program's plot [x, y, ...] and its words:

@@ -3,10 +3,10 @@
 // latest pixel.
 import { $ } from '../common/dom.js';
 import { at } from '../common/words.js';
-import { toolTitle } from './reason.js';
 
 // upTo(): the plots the line may name are those before it (null for all).
-export function createHover({ request, upTo = () => null }) {
+// toolTitle(name): the tool's name as its button says it.
+export function createHover({ request, upTo = () => null, toolTitle }) {
   const line = $('hover');
   let pointedAt = null, asking = false;
 

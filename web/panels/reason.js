@@ -1,46 +1,8 @@
 // The Reason panel: why the plot shown was made, in the algorithm's own
-// terms, from the words the program gives for it when asked; and the hover
-// line, which tells when the last action plotted a grid pixel.
+// terms, as the program words it (its said entries) when asked.
 import { outline } from '../canvas/overlay.js';
 import { $ } from '../common/dom.js';
-import { at, change, num } from '../common/words.js';
-import { SYMMETRIC } from '../learning/shapes.js';
-
-// The trace's tool word ("line") names the tool as its button does ("Line").
-export const toolTitle = (word) => word.charAt(0).toUpperCase() + word.slice(1);
-
-// Colours as the page writes them everywhere: "r, g, b".
-const colour = (v) => v.split(',').join(', ');
-const place = (v) => at(v);
-
-// What the words of each tool mean, in the order they are shown.
-const EXPLAINED = {
-  from: (v, r) => ['Segment', `from ${place(v)} to ${place(r.to)}`],
-  major: (v) => ['Walks along', `${v} (the longer axis), one pixel a step`],
-  d: (v, r) => ['Decision value', r.tool === 'circle' ? `${num(v)} (before this pass's update)` :
-                `${num(v)} before this step: ${Number(v) < 0 ? 'below 0, so the straight step' :
-                  Number(v) === 0 ? 'a tie at 0, which steps diagonally' : 'above 0, so the diagonal step'}`],
-  step: (v, r) => ['Step taken', `${v}; d after it: ` +
-                   num(Number(r.d) + Number(v === 'straight' ? r.inc_straight : r.inc_diagonal))],
-  inc_straight: (v) => ['Change of d at a straight step', change(v)],
-  inc_diagonal: (v) => ['Change of d at a diagonal step', change(v)],
-  row: (v) => ['Row', v],
-  x: (v) => ['Pass x', v],
-  y: (v) => ['Pass y', v],
-  p: (v) => ['In handouts', `p = ${num(v)} (d = 2p + 1)`],
-  point: (v, r) => ['Symmetric point', `${v} of 8: ${SYMMETRIC[Number(v) - 1][1]}, with x = ${r.x}, y = ${r.y}`],
-  moves_y: (v) => ['Moves y after this pass', v],
-  seed: (v) => ['Seed', place(v)],
-  run: (v) => ['Run grows', `to the ${v} of the seed`],
-  replaced: (v) => ['Colour replaced', colour(v)],
-  waiting: (v) => ['Seeds waiting', v],
-  pushed: (v) => ['Pushed by the run before', v === 'none' ? 'none' : v.split(';').map(place).join(' ')],
-  distance: (v) => ['Distance from the centre', v],
-  weight: (v) => ['Weight of the colour (1 − distance/7)', v],
-  read: (v) => ['Colour read back', colour(v)],
-  wrote: (v) => ['Colour written', colour(v)],
-  click: (v) => ['Click', place(v)],
-};
+import { at } from '../common/words.js';
 
 // Asking for a reason runs the action again in the worker, as far as the
 // plot: only once the user has stopped on a plot, and past this many plots
@@ -49,7 +11,8 @@ const EXPLAINED = {
 const ASK_AFTER_MS = 120;
 const ASK_UP_TO = 1 << 22;
 
-export function createReasonPanel({ layout, editor, askReason, pending }) {
+// toolTitle(name): the tool's name as its button says it.
+export function createReasonPanel({ layout, editor, askReason, pending, toolTitle }) {
   const box = $('reason-text'), marker = $('marker');
   let cancelAsking = () => {};  // a reason about to be asked for
 
@@ -99,8 +62,7 @@ export function createReasonPanel({ layout, editor, askReason, pending }) {
       if (known) {
         list.append(...(Number(known.line) > 0 ? recordEntry(t, known, replayed) : entry('Caused by', t.action)));
         list.append(...entry('Tool', toolTitle(known.tool)));
-        for (const [key, value] of Object.entries(known))
-          if (EXPLAINED[key]) list.append(...entry(...EXPLAINED[key](value, known)));
+        for (const [term, value] of t.reason.said) list.append(...entry(term, value));
         if (t.reason.repaints) list.append(...entry('Repaints', `the grid pixel of plot ${t.reason.repaints}`));
         for (const [term, value] of extras) list.append(...entry(term, value));
       } else if (!t.playing && t.position > ASK_UP_TO) {

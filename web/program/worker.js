@@ -179,7 +179,10 @@ function reason(k) {
   paintChanged(program);
   const fields = wordsOf(words);
   const line = Number(fields.line || 0);
-  return { k, words: fields, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', milliseconds,
+  // The entries the Reason panel shows, worded by the tools (web_said.cpp).
+  const said = withBytes(words, (at, length) => text(program._quorl_said(at, length))).split('\n').filter(Boolean)
+    .map((entry) => entry.split('\t'));
+  return { k, words: fields, said, record: line > 0 ? text(program._quorl_descriptor_line(line)) : '', milliseconds,
            repaints: program._quorl_earlier_at_same_pixel(k - 1) + 1, ...position() };
 }
 
