@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "files/file_lock.h"
 #include "files/replace_file.h"
@@ -25,20 +24,9 @@ void keepInstead(KeptFile& file, int fd, const std::string& name, off_t length) 
     file.length = length;
 }
 
-}  // namespace
-
-bool keepFile(const std::string& path, KeptFile& file, int& error, pid_t& holder) {
-    holder = 0;
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return fail(error, errno);
-    const std::string resolved = real;
-    std::free(real);
-    const size_t slash = resolved.rfind('/');
-    const std::string folderPath = slash == 0 ? "/" : resolved.substr(0, slash);
-    const std::string name = resolved.substr(slash + 1);
-    const int folder = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return fail(error, errno);
-    const int fd = openat(folder, name.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC | O_NOFOLLOW);
+// The file at fd, open to add to, kept under the name in the folder
+// already set, or false with error or holder set.
+bool keepLocked(KeptFile& file, int fd, int& error, pid_t& holder) {
     int code = fd < 0 ? errno : lockForWriting(fd);
     if (code == EAGAIN) {
         holder = lockHolder(fd);
@@ -46,16 +34,68 @@ bool keepFile(const std::string& path, KeptFile& file, int& error, pid_t& holder
     }
     struct stat st;
     if (code == 0 && fstat(fd, &st) != 0) code = errno;
-    if (code != 0) {
-        if (fd >= 0) close(fd);
-        close(folder);
-        return holder != 0 ? false : fail(error, code);
+    if (code == 0) {
+        keepInstead(file, fd, file.name, st.st_size);
+        return true;
     }
-    file.folder = folder;
-    file.folderPath = folderPath;
-    file.name = name;
-    file.fd = fd;
-    file.length = st.st_size;
+    if (fd >= 0) close(fd);
+    return holder != 0 ? false : fail(error, code);
+}
+
+// Gives up a start: the folder back to the target, which lets go of it.
+bool giveUp(KeptFile& file, Target& target) {
+    file = KeptFile{};
+    closeTarget(target);
+    return false;
+}
+
+}  // namespace
+
+bool startKept(KeptFile& file, Target& found, const std::string& text, int& error, pid_t& holder) {
+    closeKept(file);
+    holder = 0;
+    Target target = handOver(found);
+    const bool existing = !freeName(target);
+    file.folder = target.folder;
+    file.folderPath = target.folderPath;
+    file.name = target.name;
+    if (!target.systemLink && (!existing || renameKeeps(target.st)) &&
+        replaceKept(file, text, existing ? &target.st : nullptr, true, error)) {
+        target.folder = -1;  // the kept file's now
+        closeTarget(target);
+        return true;
+    }
+    // In place: the file found, opened again through its descriptor, or the
+    // free name made exclusively, never through a link that appeared since.
+    const int fd = existing ? reopenTarget(target, O_WRONLY | O_APPEND)
+                            : openat(file.folder, file.name.c_str(),
+                                     O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (!keepLocked(file, fd, error, holder)) return giveUp(file, target);
+    if (!rewriteLines(file, text, error)) {
+        if (!existing) unlinkat(file.folder, file.name.c_str(), 0);
+        close(file.fd);
+        return giveUp(file, target);
+    }
+    target.folder = -1;
+    closeTarget(target);
+    return true;
+}
+
+bool keepFile(const std::string& path, KeptFile& file, int& error, pid_t& holder) {
+    closeKept(file);
+    holder = 0;
+    Target target;
+    PlantedLink planted;
+    if (!openTarget(path, target, error, planted)) {
+        if (!planted.name.empty()) error = EPERM;
+        return false;
+    }
+    file.folder = target.folder;
+    file.folderPath = target.folderPath;
+    file.name = target.name;
+    if (!keepLocked(file, reopenTarget(target, O_WRONLY | O_APPEND), error, holder)) return giveUp(file, target);
+    target.folder = -1;
+    closeTarget(target);
     return true;
 }
 
@@ -118,9 +158,9 @@ bool replaceable(const KeptFile& file) {
     return fstat(file.fd, &st) == 0 && renameKeeps(st);
 }
 
-bool replaceKept(KeptFile& file, const std::string& text, const struct stat& like, bool overwrite, int& error) {
+bool replaceKept(KeptFile& file, const std::string& text, const struct stat* like, bool overwrite, int& error) {
     Replacement r;
-    int code = beginReplacement(file.folder, file.name, &like, r);
+    int code = beginReplacement(file.folder, file.name, like, r);
     size_t written = 0;
     if (code == 0) code = writeAll(r.fd, text.data(), text.size(), written);
     // The new file is added to from here on, wherever others leave its end.

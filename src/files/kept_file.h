@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "files/target.h"
+
 // A file a program keeps open to add whole lines to, for as long as it runs,
 // while other programs may change it under its name. It is locked against a
 // second keeper (file_lock.h). Its folder is held open from the start, and
@@ -18,10 +20,17 @@ struct KeptFile {
     off_t length = 0;   // the file's length after the last write
 };
 
-// Starts keeping the existing file at path: links in path are followed once,
-// here, and the file is opened to add to and locked. False with error set
-// when it cannot be opened; false with holder set when another process has
-// it locked (-1 for one that cannot be named).
+// Starts keeping text, made of whole lines, in the target found
+// (target.h), which is handed over: a new file renamed over the name
+// wherever that keeps the file's mode, owner and links, otherwise the file
+// itself written again (or the free name made exclusively); locked before
+// anything is written. False with error set when it cannot be written;
+// false with holder set when another process has it locked (-1 for one
+// that cannot be named).
+bool startKept(KeptFile& file, Target& target, const std::string& text, int& error, pid_t& holder);
+
+// Starts keeping the existing file at path as it is, opened to add to and
+// locked; false as startKept.
 bool keepFile(const std::string& path, KeptFile& file, int& error, pid_t& holder);
 
 // What is under the file's name now, links not followed; named is what
@@ -53,11 +62,12 @@ bool rewriteLines(KeptFile& file, const std::string& text, int& error);
 // Whether the file kept can be replaced by a new one (replace_file.h).
 bool replaceable(const KeptFile& file);
 
-// Writes text to a new file beside, with the mode and owner of like, locked
-// before it takes the name, and renames it into place. With overwrite false
+// Writes text to a new file beside, with the mode and owner of like (a new
+// file's without like), locked before it takes the name, and renames it
+// into place. With overwrite false
 // the name must be free (nothing is replaced that appeared meanwhile). The
 // new file is kept from then on. On failure nothing changed.
-bool replaceKept(KeptFile& file, const std::string& text, const struct stat& like, bool overwrite, int& error);
+bool replaceKept(KeptFile& file, const std::string& text, const struct stat* like, bool overwrite, int& error);
 
 // Makes a new file under name in the same folder, exclusively (never through
 // a link, never over anything), writes text to it, and keeps it from then

@@ -2,142 +2,106 @@
 
 #include <fcntl.h>
 #include <stdio_ext.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+
+#include "files/file_lock.h"
 
 namespace {
 
-bool fail(int& error, int code = errno) {
+bool fail(int& error, int code) {
     error = code;
     return false;
 }
 
-bool openInPlace(const std::string& path, OutputFile& out, int& error) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(error);
+// The name itself, made exclusively or opened through the descriptor found.
+bool openInPlace(OutputFile& out, int& error) {
+    const Target& t = out.target;
+    const int fd = freeName(t) ? openat(t.folder, t.name.c_str(),
+                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666)
+                               : reopenTarget(t, O_WRONLY | O_TRUNC);
+    if (fd < 0) return fail(error, errno);
     out.stream = fdopen(fd, "wb");
     if (!out.stream) {
+        const int code = errno;
         close(fd);
-        return fail(error);
+        return fail(error, code);
     }
     out.inPlace = true;
     return true;
 }
 
-// Names of open files and devices: what they name is written as it is.
-bool underSystemFolders(const std::string& path) {
-    return path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
-}
-
-// The folder part and the name part of a path.
-void splitPath(const std::string& path, std::string& folder, std::string& name) {
-    const size_t slash = path.rfind('/');
-    folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    name = slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// A replacement beside target, with like's mode and owner (a new file's
-// without like); false when that cannot be had, and the caller then writes
+// A new file beside the target, with its mode and owner (a new file's for
+// a free name); false when that cannot be had, and the caller then writes
 // in place.
-bool openBeside(const std::string& target, const struct stat* like, OutputFile& out) {
-    std::string folderPath, name;
-    splitPath(target, folderPath, name);
-    if (name.empty()) return false;
-    out.folder = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (out.folder < 0) return false;
-    if (beginReplacement(out.folder, name, like, out.replacement) == 0) {
-        out.stream = fdopen(out.replacement.fd, "wb");
-        if (out.stream) return true;
+bool openBeside(OutputFile& out) {
+    const Target& t = out.target;
+    if (beginReplacement(t.folder, t.name, freeName(t) ? nullptr : &t.st, out.replacement) != 0) return false;
+    out.stream = fdopen(out.replacement.fd, "wb");
+    if (!out.stream) {
         abandonReplacement(out.replacement);
+        return false;
     }
-    close(out.folder);
-    out.folder = -1;
-    return false;
-}
-
-// Where an existing file really lives, symbolic links followed.
-bool resolvedTarget(const std::string& path, std::string& target) {
-    char* real = realpath(path.c_str(), nullptr);
-    if (!real) return false;
-    target = real;
-    std::free(real);
+    out.replacing = true;
     return true;
-}
-
-void letGoOfFolder(OutputFile& out) {
-    if (out.folder >= 0) close(out.folder);
-    out.folder = -1;
 }
 
 }  // namespace
 
-bool outputAllowed(const std::string& path, int& error) {
-    if (path == "-") return true;
-    struct stat old;
-    if (stat(path.c_str(), &old) == 0) {
-        if (S_ISDIR(old.st_mode)) return fail(error, EISDIR);
-        // Only a regular file is opened to ask: opening a pipe wakes its
-        // reader, who then reads an end of file when the probe closes it.
-        if (!S_ISREG(old.st_mode)) return access(path.c_str(), W_OK) == 0 || fail(error);
-        const int probe = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (probe < 0) return fail(error);
-        close(probe);
-        return true;
-    }
-    if (errno != ENOENT) return fail(error);
-    struct stat link;
-    if (lstat(path.c_str(), &link) == 0) return true;  // a link to nothing yet: written through
-    std::string folder, name;
-    splitPath(path, folder, name);
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return fail(error);
-    return true;
-}
-
-bool sameFile(const std::string& a, const std::string& b) {
-    struct stat first, second;
-    return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && S_ISREG(first.st_mode) &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-bool openOutput(const std::string& path, OutputFile& out, int& error) {
+bool findOutput(const std::string& path, OutputFile& out, OutputProblem& problem) {
+    abandonOutput(out);
     out = OutputFile{};
     out.path = path;
+    problem = OutputProblem{};
     if (path == "-") {
-        out.stream = stdout;
         out.standardOutput = true;
         return true;
     }
-    // Refused where `> PATH` is refused, without touching the file.
-    if (!outputAllowed(path, error)) return false;
-    struct stat old;
-    if (stat(path.c_str(), &old) != 0) {
-        struct stat link;
-        if (lstat(path.c_str(), &link) == 0) return openInPlace(path, out, error);  // a link to nothing yet
-        return openBeside(path, nullptr, out) || openInPlace(path, out, error);
+    if (!openTarget(path, out.target, problem.error, problem.planted)) return false;
+    const Target& t = out.target;
+    if (freeName(t) || !S_ISREG(t.st.st_mode)) {
+        // Only a regular file is opened to ask: opening a pipe wakes its
+        // reader, who then reads an end of file when the probe closes it.
+        if (targetAllows(t)) return true;
+        problem.error = errno;
+    } else if (const int probe = reopenTarget(t, O_WRONLY | O_NONBLOCK); probe < 0) {
+        problem.error = errno;
+    } else {
+        problem.holder = lockHolder(probe);
+        close(probe);
+        if (problem.holder == 0) return true;
     }
-    std::string target;
-    if (renameKeeps(old) && !underSystemFolders(path) && resolvedTarget(path, target) &&
-        openBeside(target, &old, out))
+    closeTarget(out.target);
+    return false;
+}
+
+bool outputIs(const OutputFile& out, const struct stat& st) { return !out.standardOutput && targetIs(out.target, st); }
+
+bool startOutput(OutputFile& out, int& error) {
+    if (out.standardOutput) {
+        out.stream = stdout;
         return true;
-    return openInPlace(path, out, error);  // a pipe, a device, a file with other links
+    }
+    const Target& t = out.target;
+    const bool renamed = !t.systemLink && (freeName(t) || renameKeeps(t.st));
+    if (renamed && openBeside(out)) return true;
+    return openInPlace(out, error);  // a pipe, a device, a file with other links
 }
 
 bool finishOutput(OutputFile& out, int& error) {
     errno = 0;
-    const bool replacing = out.folder >= 0;
     int code = std::fflush(out.stream) == 0 && !std::ferror(out.stream) ? 0 : errno ? errno : EIO;
-    if (code == 0 && replacing && fsync(fileno(out.stream)) != 0) code = errno;
+    if (code == 0 && out.replacing && fsync(fileno(out.stream)) != 0) code = errno;
     if (!out.standardOutput) {
         if (std::fclose(out.stream) != 0 && code == 0) code = errno ? errno : EIO;
         out.stream = nullptr;
         out.replacement.fd = -1;  // closed with the stream
     }
-    if (code == 0 && replacing) code = completeReplacement(out.replacement, true);
+    if (code == 0 && out.replacing) code = completeReplacement(out.replacement, true);
+    out.replacing = false;
     if (code == 0) {
-        letGoOfFolder(out);
+        closeTarget(out.target);
         return true;
     }
     abandonOutput(out);
@@ -145,7 +109,7 @@ bool finishOutput(OutputFile& out, int& error) {
 }
 
 void abandonOutput(OutputFile& out) {
-    if (out.standardOutput) {
+    if (out.standardOutput && out.stream) {
         __fpurge(stdout);  // what could not be written is dropped, not retried at exit
         std::clearerr(stdout);
     }
@@ -155,6 +119,7 @@ void abandonOutput(OutputFile& out) {
         out.replacement.fd = -1;  // closed with the stream
     }
     out.stream = nullptr;
-    if (out.folder >= 0) abandonReplacement(out.replacement);
-    letGoOfFolder(out);
+    if (out.replacing) abandonReplacement(out.replacement);
+    out.replacing = false;
+    closeTarget(out.target);
 }

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <unistd.h>
 
@@ -55,17 +56,32 @@ void releaseSlot(Replacement& r) {
     r.slot = -1;
 }
 
-std::string randomSuffix() {
-    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char bytes[RANDOM_LETTERS] = {};
-    if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
-        static unsigned counter = 0;
-        const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761UL ^ (++counter * 40503UL);
-        for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+// Six of mkstemp's letters (A-Z, a-z, 0-9), drawn until they hold a
+// capital, a small letter and a digit: a name no person gives a copy
+// ("FILE.quorl-backup"), so that nothing but a temporary has the form.
+bool mixed(const std::string& letters) {
+    bool upper = false, lower = false, digit = false;
+    for (unsigned char c : letters) {
+        upper = upper || std::isupper(c), lower = lower || std::islower(c), digit = digit || std::isdigit(c);
+        if (!std::isalnum(c)) return false;
     }
-    std::string suffix = TEMPORARY_MARK;
-    for (unsigned char b : bytes) suffix += LETTERS[b % (sizeof LETTERS - 1)];
-    return suffix;
+    return upper && lower && digit;
+}
+
+std::string randomLetters() {
+    static const char LETTERS[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static unsigned counter = 0;
+    std::string letters;
+    do {
+        unsigned char bytes[RANDOM_LETTERS] = {};
+        if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+            const unsigned long mix = static_cast<unsigned long>(getpid()) * 2654435761UL ^ (++counter * 40503UL);
+            for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<unsigned char>(mix >> (i * 5));
+        }
+        letters.clear();
+        for (unsigned char b : bytes) letters += LETTERS[b % (sizeof LETTERS - 1)];
+    } while (!mixed(letters));
+    return letters;
 }
 
 bool inGroup(gid_t group) {
@@ -103,31 +119,34 @@ int giveName(const Replacement& r, bool overwrite) {
     return 0;
 }
 
-// name.quorl-XXXXXX, as beginReplacement names its temporaries.
+// name.quorl-XXXXXX, exactly as beginReplacement names its temporaries.
 bool temporaryOf(const std::string& entry, const std::string& name) {
     const std::string start = name + TEMPORARY_MARK;
-    if (entry.size() != start.size() + RANDOM_LETTERS || entry.compare(0, start.size(), start) != 0) return false;
-    for (size_t i = start.size(); i < entry.size(); ++i)
-        if (!std::isalnum(static_cast<unsigned char>(entry[i]))) return false;
-    return true;
+    return entry.size() == start.size() + RANDOM_LETTERS && entry.compare(0, start.size(), start) == 0 &&
+           mixed(entry.substr(start.size()));
 }
 
-// Whether the file at entry is a stale temporary that starts with start.
-bool stale(int folder, const std::string& entry, const std::string& start) {
+// How much of a temporary's start its writer is shown.
+constexpr size_t START_SHOWN = 64;
+
+// Removes the file at entry if it is a stale temporary of the writer's.
+bool removeIfStale(int folder, const std::string& entry, bool (*ours)(const std::string&)) {
     const int fd = openat(folder, entry.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return false;
     struct stat st;
-    std::string head(start.size(), '\0');
-    const bool ours = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
-                      lockHolder(fd) == 0 && pread(fd, head.data(), head.size(), 0) == static_cast<ssize_t>(head.size()) &&
-                      head == start;
+    char start[START_SHOWN];
+    // Held while it is removed: no lock of any kind, then, on a writer's own.
+    const bool mine = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == geteuid() &&
+                      lockHolder(fd) == 0 && flock(fd, LOCK_EX | LOCK_NB) == 0;
+    const ssize_t n = mine ? pread(fd, start, sizeof start, 0) : -1;
+    const bool gone = n > 0 && ours(std::string(start, static_cast<size_t>(n))) && unlinkat(folder, entry.c_str(), 0) == 0;
     close(fd);
-    return ours;
+    return gone;
 }
 
 }  // namespace
 
-void removeStaleTemporaries(int folder, const std::string& name, const std::string& start) {
+void removeStaleTemporaries(int folder, const std::string& name, bool (*ours)(const std::string& start)) {
     const int listing = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) return;
     DIR* entries = fdopendir(listing);
@@ -140,7 +159,7 @@ void removeStaleTemporaries(int folder, const std::string& name, const std::stri
         if (temporaryOf(entry->d_name, name)) found.push_back(entry->d_name);
     closedir(entries);
     for (const std::string& entry : found)
-        if (stale(folder, entry, start)) unlinkat(folder, entry.c_str(), 0);
+        removeIfStale(folder, entry, ours);
 }
 
 bool renameKeeps(const struct stat& st) {
@@ -154,7 +173,7 @@ int beginReplacement(int folder, const std::string& name, const struct stat* lik
     r.name = name;
     int code = EEXIST;
     for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
-        r.temporary = name + randomSuffix();
+        r.temporary = name + TEMPORARY_MARK + randomLetters();
         r.fd = openat(folder, r.temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC,
                       0600);
         code = r.fd >= 0 ? 0 : errno;

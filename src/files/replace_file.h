@@ -36,9 +36,11 @@ int completeReplacement(Replacement& r, bool overwrite);
 void abandonReplacement(Replacement& r);
 
 // Removes the temporaries of name that a killed writer left in folder:
-// files of this user's, of one link, that no process holds locked and that
-// start with start (so that nothing but a writer's own is ever taken).
-void removeStaleTemporaries(int folder, const std::string& name, const std::string& start);
+// names exactly as beginReplacement makes them, regular files of this
+// user's, of one link, that no process holds locked, whose first bytes
+// the writer knows as its own (so that nothing but a writer's own is ever
+// taken).
+void removeStaleTemporaries(int folder, const std::string& name, bool (*ours)(const std::string& start));
 
 // Temporaries still being written when SIGINT, SIGTERM, SIGHUP or SIGPIPE
 // stops the process are removed.

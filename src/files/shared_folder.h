@@ -15,8 +15,9 @@ struct PlantedLink {
     bool symbolic = false;  // a symbolic link; otherwise a hard link
 };
 
-// Whether writing path would follow such a link, and which.
-bool plantedLinkOnTheWay(const std::string& path, PlantedLink& link);
+// Whether a name in the open folder, owned by owner, was planted by someone
+// else.
+bool plantedIn(int folder, uid_t owner);
 
 // The owner's name, or their number where the system has no name for them.
 std::string ownerName(uid_t owner);

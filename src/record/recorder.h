@@ -37,16 +37,15 @@ std::string drawnByHandToRedraw();
 // Whether path can take a recording, found out without touching it: a new
 // or regular file the user may write, not the descriptor being replayed
 // (empty: none), which the first clear would wipe, and not a file another
-// quorl is recording into. False, with the reason.
+// quorl is recording into. False, with the reason. Where path leads is
+// found here, once, and the recording starts there.
 bool recordingAllowed(const std::string& path, const std::string& descriptor, std::string& error);
 
-// "" when no quorl is recording into the file at path, otherwise who is,
-// in words.
-std::string recorderHolding(const std::string& path);
-
-// "" unless writing path would follow a link someone else planted in a
-// shared folder (files/shared_folder.h); otherwise what and whose, in words.
-std::string plantedLinkProblem(const std::string& path);
+// Why an output named path is refused (files/output_file.h), in the words
+// both programs use: a link another user planted in a shared folder, a
+// file another quorl is recording into, or the system's reason.
+struct OutputProblem;
+std::string refusalWords(const std::string& path, const OutputProblem& problem);
 
 // Starts keeping, in path, a descriptor that redraws the canvas as it is
 // after every completed action; the descriptor being replayed (empty:

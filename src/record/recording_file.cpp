@@ -16,10 +16,11 @@
 
 #include "files/file_lock.h"
 #include "files/kept_file.h"
+#include "files/output_file.h"
 #include "files/replace_file.h"
 #include "files/shared_folder.h"
+#include "files/target.h"
 #include "record/record_header.h"
-#include "files/output_file.h"
 #include "record/recorder.h"
 #include "record/recording_sink.h"
 
@@ -30,6 +31,10 @@ struct FileSink {
     std::string path;        // for messages: as given, then the file it went on in
     std::string descriptor;  // never written
     std::string written;     // what the file holds
+    // Where the recording starts, found once when it was allowed, before
+    // the window opened, and taken from there.
+    Target found;
+    std::string foundFor;
 };
 FileSink sink;
 
@@ -85,7 +90,7 @@ Kept behind(int code, std::string& error) {
 // The whole recording in a new file renamed over the name.
 Kept writeWhole(const std::string& text, const struct stat& like, bool overwrite, Kept done, std::string& error) {
     int code = 0;
-    if (!replaceKept(sink.kept, text, like, overwrite, code)) return behind(code, error);
+    if (!replaceKept(sink.kept, text, &like, overwrite, code)) return behind(code, error);
     sink.written = text;
     return done;
 }
@@ -127,52 +132,53 @@ Kept catchUp(const std::string& text, std::string& error) {
     return replaceOurs(text, Kept::AS_ASKED, error);
 }
 
+// Where path leads, if it can take a recording: a new or regular file the
+// user may write, not the descriptor and not one another quorl records into.
+bool findRecording(const std::string& path, const std::string& descriptor, Target& target, std::string& error) {
+    OutputFile out;
+    OutputProblem problem;
+    if (!findOutput(path, out, problem)) {
+        error = refusalWords(path, problem);
+        return false;
+    }
+    target = handOver(out.target);
+    struct stat replayed;
+    if (!freeName(target) && !S_ISREG(target.st.st_mode)) error = NOT_REGULAR;
+    else if (!descriptor.empty() && stat(descriptor.c_str(), &replayed) == 0 && targetIs(target, replayed))
+        error = "is the descriptor being replayed: recording into it would overwrite it";
+    if (error.empty()) return true;
+    closeTarget(target);
+    return false;
+}
+
+// A temporary a killed rewrite left begins with a whole header.
+bool beginsAsARecording(const std::string& start) {
+    const RecordHeader header = readRecordHeader(start);
+    if (!header.present || !header.problem.empty()) return false;
+    const std::string line = recordHeader(header.width, header.height, header.pixelSize) + "\n";
+    return start.compare(0, line.size(), line) == 0;
+}
+
 }  // namespace
 
 bool startKeeping(const std::string& path, const std::string& descriptor, const std::string& text,
                   std::string& error) {
     closeKept(sink.kept);
+    Target target = sink.foundFor == path ? handOver(sink.found) : Target{};
+    closeTarget(sink.found);
     sink = FileSink{};
     sink.path = path;
     sink.descriptor = descriptor;
-    // What another program put under the name since it was checked may be a
-    // pipe nobody reads.
-    struct stat named;
-    if (stat(path.c_str(), &named) == 0 && !S_ISREG(named.st_mode)) {
-        error = NOT_REGULAR;
-        return false;
-    }
-    if (const std::string holder = recorderHolding(path); !holder.empty()) {
-        error = holder;
-        return false;
-    }
-    if (const std::string planted = plantedLinkProblem(path); !planted.empty()) {
-        error = planted;
-        return false;
-    }
-    OutputFile out;
+    if (target.folder < 0 && !findRecording(path, descriptor, target, error)) return false;
     int code = 0;
-    if (openOutput(path, out, code)) {
-        errno = 0;
-        if (std::fwrite(text.data(), 1, text.size(), out.stream) != text.size()) {
-            code = errno ? errno : EIO;
-            abandonOutput(out);
-        } else {
-            finishOutput(out, code);
-        }
-    }
     pid_t holder = 0;
-    if (code == 0 && !keepFile(path, sink.kept, code, holder) && holder != 0) {
-        error = recorderHolding(path);
-        return false;
-    }
-    if (code != 0) {
-        error = std::strerror(code);
+    if (!startKept(sink.kept, target, text, code, holder)) {
+        error = holder != 0 ? refusalWords(path, OutputProblem{0, {}, holder}) : std::strerror(code);
         return false;
     }
     sink.written = text;
     // A rewrite a kill cut short left its new file beside this one.
-    removeStaleTemporaries(sink.kept.folder, sink.kept.name, RECORD_HEADER);
+    removeStaleTemporaries(sink.kept.folder, sink.kept.name, beginsAsARecording);
     return true;
 }
 
@@ -208,27 +214,10 @@ bool recordingAllowed(const std::string& path, const std::string& descriptor, st
         error = "standard output carries the window's messages: a recording needs a file";
         return false;
     }
-    if (const std::string planted = plantedLinkProblem(path); !planted.empty()) {
-        error = planted;
-        return false;
-    }
-    if (int code = 0; !outputAllowed(path, code)) {
-        error = std::strerror(code);
-        return false;
-    }
-    struct stat existing;
-    if (stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
-        error = NOT_REGULAR;
-        return false;
-    }
-    if (!descriptor.empty() && sameFile(path, descriptor)) {
-        error = "is the descriptor being replayed: recording into it would overwrite it";
-        return false;
-    }
-    if (const std::string holder = recorderHolding(path); !holder.empty()) {
-        error = holder;
-        return false;
-    }
+    closeTarget(sink.found);
+    sink.foundFor.clear();
+    if (!findRecording(path, descriptor, sink.found, error)) return false;
+    sink.foundFor = path;
     return true;
 }
 
@@ -240,18 +229,17 @@ bool keptIn(const std::string& path) {
            named.st_dev == kept.st_dev && named.st_ino == kept.st_ino;
 }
 
-std::string plantedLinkProblem(const std::string& path) {
-    PlantedLink link;
-    if (!plantedLinkOnTheWay(path, link)) return "";
-    const std::string what = std::string(link.symbolic ? "a symbolic link" : "a hard link to a file") + " owned by " +
-                             ownerName(link.owner) + ", in a folder anyone may write to";
-    const std::string refused = link.symbolic ? ": not followed" : ": not written";
-    if (link.name == path) return "is " + what + refused;
-    return "passes through " + link.name + ", " + what + refused;
-}
-
-std::string recorderHolding(const std::string& path) {
-    const pid_t holder = lockHolderAt(path);
-    if (holder == 0) return "";
-    return "another quorl is recording into it (process " + (holder > 0 ? std::to_string(holder) : "unknown") + ")";
+std::string refusalWords(const std::string& path, const OutputProblem& problem) {
+    const PlantedLink& link = problem.planted;
+    if (!link.name.empty()) {
+        const std::string what = std::string(link.symbolic ? "a symbolic link" : "a hard link to a file") +
+                                 " owned by " + ownerName(link.owner) + ", in a folder anyone may write to";
+        const std::string refused = link.symbolic ? ": not followed" : ": not written";
+        if (link.name == path) return "is " + what + refused;
+        return "passes through " + link.name + ", " + what + refused;
+    }
+    if (problem.holder != 0)
+        return "another quorl is recording into it (process " +
+               (problem.holder > 0 ? std::to_string(problem.holder) : "unknown") + ")";
+    return std::strerror(problem.error);
 }

@@ -18,6 +18,7 @@
 #include "record/recorder.h"
 #include "render/input_file.h"
 #include "render/messages.h"
+#include "render/outputs.h"
 #include "render/png_file.h"
 #include "render/replay_input.h"
 #include "state/program_state.h"
@@ -200,8 +201,8 @@ int compareLists(const Options& o) {
     memoryFrameBuffer = canvas;
     OutputFile out;
     int code = 0;
-    if (const std::string holder = recorderHolding(o.output); !holder.empty()) return failWith(printable(o.output) + ": " + holder);
-    if (!openOutput(o.output, out, code)) return failWith(printable(o.output) + ": " + std::strerror(code));
+    if (const std::string problem = findNamedOutput(o.output, out); !problem.empty()) return failWith(problem);
+    if (const std::string problem = startNamedOutput(out); !problem.empty()) return failWith(problem);
     errno = 0;
     if (!writeOverlay(out.stream, lists.back().pixels)) {
         const int why = errno ? errno : EIO;

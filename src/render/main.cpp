@@ -22,6 +22,7 @@
 #include "render/input_file.h"
 #include "render/messages.h"
 #include "render/options.h"
+#include "render/outputs.h"
 #include "render/png_file.h"
 #include "render/replay_input.h"
 #include "record/record_header.h"
@@ -101,10 +102,6 @@ void traceExplainedPlot(int x, int y, Color color) {
                 reason.c_str(), placeWord().c_str());
 }
 
-std::string outputName(const OutputFile& out) {
-    return out.standardOutput ? "standard output" : printable(out.path);
-}
-
 int writeImage(OutputFile& out) {
     int error = 0;
     errno = 0;
@@ -115,18 +112,6 @@ int writeImage(OutputFile& out) {
     }
     if (!finishOutput(out, error)) return failWith(outputName(out) + ": " + std::strerror(error));
     return 0;
-}
-
-// Opens an output named on the command line; "" or what is wrong.
-std::string open(const std::string& path, OutputFile& out) {
-    if (path == "-" && isatty(STDOUT_FILENO))
-        return "standard output is a terminal: no image is written there (redirect it, or name a file)";
-    // A recording in progress is rewritten by its quorl at every action.
-    if (const std::string holder = recorderHolding(path); !holder.empty()) return printable(path) + ": " + holder;
-    if (const std::string planted = path == "-" ? "" : plantedLinkProblem(path); !planted.empty())
-        return printable(path) + ": " + printable(planted);
-    int error = 0;
-    return openOutput(path, out, error) ? "" : printable(path) + ": " + std::strerror(error);
 }
 
 // The replay twice: once to count its plots, which sets the pace, once to
@@ -167,36 +152,41 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
 
 // An output that is the input itself (or the other output), by whatever
 // name, would destroy what is read or written: "" or what is wrong.
-std::string sameFileProblem(const Options& o) {
-    const std::string& input = o.descriptors[0];
-    const std::string inputFile = input == "-" ? "/dev/stdin" : input;
-    for (const auto& [given, path] : {std::pair{o.haveOutput, o.output}, std::pair{o.haveAnimation, o.animation}})
-        if (given && path != "-" && sameFile(path, inputFile))
-            return printable(path) + ": is the descriptor " + printable(inputName(input)) + " itself: not overwritten";
-    if (o.haveOutput && o.haveAnimation && o.output != "-" && sameFile(o.output, o.animation))
+std::string sameFileProblem(const Options& o, const OutputFile& out, const OutputFile& movie) {
+    for (const OutputFile* given : {&out, &movie})
+        if (std::string problem = outputIsAnInput(*given, o.descriptors[0], "the descriptor"); !problem.empty())
+            return problem;
+    if (o.haveOutput && o.haveAnimation && sameTarget(out.target, movie.target))
         return printable(o.output) + ": -o and --animate name the same file";
     return "";
+}
+
+// Both outputs found, checked against the input and each other, and
+// started, before any replay: a refused one costs none. "" or what is wrong.
+std::string prepareOutputs(const Options& o, OutputFile& out, OutputFile& movie, AnimationFormat& format) {
+    const std::string movieProblem = o.haveAnimation ? findNamedOutput(o.animation, movie) : "";
+    const std::string outProblem = o.haveOutput ? findNamedOutput(o.output, out) : "";
+    if (std::string problem = sameFileProblem(o, out, movie); !problem.empty()) return problem;
+    if (o.haveAnimation && !animationFormatOf(o.animation, format))
+        return printable(o.animation) + ": --animate writes .gif or .webp";
+    if (!movieProblem.empty()) return movieProblem;
+    if (o.haveOutput)
+        if (const std::string problem = pngNameProblem(o.output); !problem.empty())
+            return printable(o.output) + ": " + problem;
+    if (!outProblem.empty()) return outProblem;
+    std::string problem = o.haveAnimation ? startNamedOutput(movie) : "";
+    if (problem.empty() && o.haveOutput) problem = startNamedOutput(out);
+    return problem;
 }
 
 int render(const Options& o) {
     if (o.explain) setReasonListener(keepReason);
     OutputFile out, movie;
     AnimationFormat format = AnimationFormat::GIF;
-    if (const std::string problem = sameFileProblem(o); !problem.empty()) return failWith(problem);
-    // Outputs are opened first, so that a refused one costs no replay.
-    if (o.haveAnimation) {
-        if (!animationFormatOf(o.animation, format))
-            return failWith(printable(o.animation) + ": --animate writes .gif or .webp");
-        if (const std::string problem = open(o.animation, movie); !problem.empty()) return failWith(problem);
-    }
-    if (o.haveOutput) {
-        std::string problem = pngNameProblem(o.output);
-        if (!problem.empty()) problem = printable(o.output) + ": " + problem;
-        else problem = open(o.output, out);
-        if (!problem.empty()) {
-            if (o.haveAnimation) abandonOutput(movie);
-            return failWith(problem);
-        }
+    if (const std::string problem = prepareOutputs(o, out, movie, format); !problem.empty()) {
+        abandonOutput(movie);
+        abandonOutput(out);
+        return failWith(problem);
     }
     const std::string& path = o.descriptors[0];
     const std::string name = printable(inputName(path));

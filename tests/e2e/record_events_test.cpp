@@ -1,6 +1,8 @@
 // A recording survives what happens around it: windows passing over quorl,
 // a second quorl, and other programs changing the file while it records.
 // Through all of them the file keeps redrawing what the window shows.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -388,19 +390,58 @@ TEST_F(AroundTheRecording, TheDescriptorBecomingTheRecordingChangesNothingOfIt) 
 }
 
 // A rewrite cut short by a kill leaves its new file beside the recording;
-// the next start on that file removes it, and nothing else.
-TEST_F(AroundTheRecording, AStaleTemporaryGoesAtTheNextStart) {
-    targets::put(folder / "kept.desc.quorl-Ab3xYz", "QUORL-RECORD 640x480 2\nP 1 1\n");  // a killed quorl's
-    targets::put(folder / "kept.desc.backup", "QUORL-RECORD 640x480 2\n");  // the user's own
-    targets::put(folder / "kept.desc.notes1", "my notes\n");               // not a recording
+// the next start on that file removes it, and nothing else: only a name
+// exactly of the form quorl gives its temporaries (six of mkstemp's
+// letters, with a capital, a small letter and a digit among them), a file
+// of the user's own that nothing holds locked, starting with a whole
+// header.
+struct Beside {
+    const char* name;
+    const char* text;
+    bool goes;
+    bool locked = false;      // held by another process meanwhile
+    bool theirs = false;      // another user's (as root only)
+};
+
+const Beside BESIDE[] = {
+    {"kept.desc.quorl-Ab3xYz", "QUORL-RECORD 640x480 2\nP 1 1\n", true},  // a killed quorl's
+    {"kept.desc.quorl-9Zq0aB", "QUORL-RECORD 320x240 8\n", true},          // one killed after its header
+    {"kept.desc.quorl-backup", "QUORL-RECORD 640x480 2\nP 1 1\n", false},  // the user's copy: no such name is made
+    {"kept.desc.quorl-BACKUP", "QUORL-RECORD 640x480 2\n", false},
+    {"kept.desc.quorl-Ab3xYzQ", "QUORL-RECORD 640x480 2\n", false},         // seven letters
+    {"kept.desc.quorl-Cd4eFg", "QUORL-RECORD 640x4", false},                 // the header cut short
+    {"kept.desc.quorl-Hi5jKl", "QUORL-RECORDS 640x480 2\n", false},         // another program's header
+    {"kept.desc.quorl-Mn6oPq", "QUORL-RECORD 640x480 2\n", false, true},
+    {"kept.desc.quorl-Rs7tUv", "QUORL-RECORD 640x480 2\n", false, false, true},
+    {"kept.desc.backup", "QUORL-RECORD 640x480 2\n", false},
+    {"kept.desc.notes1", "my notes\n", false},
+    {"other.desc.quorl-Wx8yZa", "QUORL-RECORD 640x480 2\n", false},         // another file's
+};
+
+TEST_F(AroundTheRecording, OnlyItsOwnStaleTemporariesGoAtTheNextStart) {
+    std::vector<int> held;
+    for (const Beside& b : BESIDE) {
+        if (b.theirs && geteuid() != 0) continue;
+        targets::put(folder / b.name, b.text);
+        if (b.theirs) {
+            ASSERT_EQ(chown((folder / b.name).c_str(), 65534, 65534), 0);
+        }
+        if (b.locked) {
+            held.push_back(open((folder / b.name).c_str(), O_RDONLY));
+            ASSERT_EQ(flock(held.back(), LOCK_SH), 0);
+        }
+    }
     QuorlSession quorl({"--record", record}, errors);
     quorl.click(20, 20);
     ASSERT_TRUE(recordHolds("P 10 229\n"));
-    EXPECT_FALSE(fs::exists(folder / "kept.desc.quorl-Ab3xYz"));
-    EXPECT_TRUE(fs::exists(folder / "kept.desc.backup"));
-    EXPECT_TRUE(fs::exists(folder / "kept.desc.notes1"));
+    for (const Beside& b : BESIDE) {
+        if (!b.theirs || geteuid() == 0) {
+            EXPECT_EQ(fs::exists(folder / b.name), !b.goes) << b.name;
+        }
+    }
     quorl.key('q');
     EXPECT_EQ(quorl.waitForExit(), 1);
+    for (int fd : held) close(fd);
 }
 
 // Truncated by another program, then to be written again whole on a disk

@@ -162,14 +162,14 @@ TEST_F(KeptFileTest, AReplacementTakesTheNameWhole) {
     struct stat like;
     ASSERT_EQ(fstat(file.fd, &like), 0);
     int error = 0;
-    ASSERT_TRUE(replaceKept(file, "NEW\n", like, true, error)) << std::strerror(error);
+    ASSERT_TRUE(replaceKept(file, "NEW\n", &like, true, error)) << std::strerror(error);
     ASSERT_TRUE(appendLines(file, "P 1 1\n", error));
     EXPECT_EQ(slurp(path), "NEW\nP 1 1\n");
     EXPECT_EQ(fs::status(path).permissions() & fs::perms::mask,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
     // Over nothing but a free name, when asked so.
-    EXPECT_FALSE(replaceKept(file, "OTHER\n", like, false, error));
+    EXPECT_FALSE(replaceKept(file, "OTHER\n", &like, false, error));
     EXPECT_EQ(error, EEXIST);
     EXPECT_EQ(slurp(path), "NEW\nP 1 1\n");
 }
