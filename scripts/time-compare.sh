@@ -2,7 +2,9 @@
 # Times quorl-render --compare against --trace of the same descriptor, at a
 # million plots: a fill of a 1000x1000 grid, and 1000 lines across it. The list
 # compared is the trace itself (the same), then the trace upside down (a
-# difference to explain from its first plot). Best of three runs each.
+# difference to explain from its first plot). Then a list that repeats a
+# line's first pixel a million times, which must cost what any million
+# pixels cost. Best of three runs each.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 render=build/quorl-render
@@ -39,3 +41,7 @@ echo "F 0 0" > "$tmp/fill.desc"
 row "fill of the grid" "$tmp/fill.desc"
 for i in $(seq 0 999); do echo "L 0 $i 999 $((999 - i))"; done > "$tmp/lines.desc"
 row "1000 lines" "$tmp/lines.desc"
+echo "L 0 0 999 400" > "$tmp/line.desc"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) print "0 0" }' > "$tmp/repeated.txt"
+repeated=$(best_of_three --compare "$tmp/line.desc" "$tmp/repeated.txt" --size=2000x2000 --pixel-size=2)
+echo "a line's first pixel listed a million times: --compare $repeated s"

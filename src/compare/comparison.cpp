@@ -5,17 +5,15 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "tools/circle_points.h"
 
 namespace {
 
-constexpr size_t FIRST_FEW = 5;
-
-using Key = std::uint64_t;
-Key keyOf(int x, int y) { return (static_cast<Key>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y); }
-Key keyOf(const QuorlPlot& p) { return keyOf(p.x, p.y); }
-Key keyOf(const Pixel& p) { return keyOf(p.x, p.y); }
+using Key = PixelKey;
+Key keyOf(const QuorlPlot& p) { return pixelKey(p.x, p.y); }
+Key keyOf(const Pixel& p) { return pixelKey(p); }
 
 // The plots whose order among themselves is free: one circle pass, or one
 // plot alone. [first, end) in the plotting order.
@@ -100,61 +98,26 @@ bool valueFits(const QuorlPlot& plot, long long value, bool& checked) {
     return value == plot.d || (plot.tool == Tool::CIRCLE && value == plot.p());
 }
 
-// Each pixel's count in both lists, and whether the summary has counted it.
-struct Counts {
-    long long ours = 0, theirs = 0;
-    bool counted = false;
-};
-
-// The counts of the pixels in a box (the program's plots lie on the
-// canvas) in an array, those outside it in a table: a million pixels cost
-// a few passes over memory, not a million allocations.
-struct Tally {
-    long long left = 0, bottom = 0, width = 0, height = 0;
-    std::vector<Counts> inBox;
-    std::unordered_map<Key, Counts> outside;
-
-    Counts& at(int x, int y) {
-        const long long i = x - left, j = y - bottom;
-        if (i >= 0 && j >= 0 && i < width && j < height) return inBox[static_cast<size_t>(j * width + i)];
-        return outside[keyOf(x, y)];
-    }
-};
-
-// The box of the program's plots, when it is not much larger than the lists.
-Tally tallyFor(const std::vector<QuorlPlot>& quorl, size_t listed) {
-    Tally t;
-    if (quorl.empty()) return t;
-    long long x0 = quorl[0].x, y0 = quorl[0].y, x1 = x0, y1 = y0;
-    for (const QuorlPlot& p : quorl) x0 = std::min<long long>(x0, p.x), x1 = std::max<long long>(x1, p.x),
-                                     y0 = std::min<long long>(y0, p.y), y1 = std::max<long long>(y1, p.y);
-    const long long area = (x1 - x0 + 1) * (y1 - y0 + 1);
-    if (area > 4 * static_cast<long long>(quorl.size() + listed) + 4096) return t;
-    t.left = x0, t.bottom = y0, t.width = x1 - x0 + 1, t.height = y1 - y0 + 1;
-    t.inBox.resize(static_cast<size_t>(area));
-    return t;
-}
-
-void summarize(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list, Comparison& c) {
-    Tally counts = tallyFor(quorl, list.size());
-    for (const QuorlPlot& p : quorl) ++counts.at(p.x, p.y).ours;
-    for (const Pixel& p : list) ++counts.at(p.x, p.y).theirs;
-    // The first few in the list's order, then the program's.
-    for (const Pixel& p : list) {
-        Counts& n = counts.at(p.x, p.y);
-        if (n.counted || (n.ours && n.theirs <= n.ours)) continue;
-        n.counted = true;
-        std::vector<Pixel>& few = n.ours ? c.repeated : c.onlyLearner;
+// What is in one list only, or more often in the learner's: the learner's
+// pixels counted as the program's are (in the order first listed), the
+// program's from its tally of every plot (the first few in the order first
+// plotted, and how many).
+void summarize(const PlotTally& program, const std::vector<Pixel>& list, const Grid& grid, Comparison& c) {
+    PlotTally listed;
+    listed.firstSeenLimit = list.size();
+    for (const Pixel& p : list) listed.count(p.x, p.y, grid.cols, grid.rows);
+    long long plottedAndListed = 0;
+    for (const Pixel& p : listed.firstSeen) {
+        const std::uint32_t ours = program.at(p.x, p.y), theirs = listed.at(p.x, p.y);
+        plottedAndListed += ours > 0;
+        if (ours && theirs <= ours) continue;
+        std::vector<Pixel>& few = ours ? c.repeated : c.onlyLearner;
         if (few.size() < FIRST_FEW) few.push_back(p);
-        ++(n.ours ? c.repeatedCount : c.onlyLearnerCount);
+        ++(ours ? c.repeatedCount : c.onlyLearnerCount);
     }
-    for (const QuorlPlot& p : quorl) {
-        Counts& n = counts.at(p.x, p.y);
-        if (n.counted || n.theirs) continue;
-        n.counted = true;
-        if (c.onlyQuorl.size() < FIRST_FEW) c.onlyQuorl.push_back(Pixel{p.x, p.y});
-        ++c.onlyQuorlCount;
-    }
+    c.onlyQuorlCount = program.distinct - plottedAndListed;
+    for (size_t i = 0; i < program.firstSeen.size() && c.onlyQuorl.size() < FIRST_FEW; ++i)
+        if (listed.at(program.firstSeen[i].x, program.firstSeen[i].y) == 0) c.onlyQuorl.push_back(program.firstSeen[i]);
 }
 
 // ---- The usual mistakes, each tried as a change of the learner's list that
@@ -237,6 +200,14 @@ bool tieBrokenTheOtherWay(const std::vector<QuorlPlot>& quorl, const Comparison&
     return c.learner.x == straight.x && c.learner.y == straight.y;
 }
 
+std::string tieSentence(const std::vector<QuorlPlot>& quorl, const Comparison& c) {
+    return quorl[static_cast<size_t>(c.plot - 1)].tool == Tool::CIRCLE
+               ? "At plot " + std::to_string(c.plot) + " your circle kept y where the pass before "
+                 "tested d = 0, a tie: the program moves y down when d is 0 or more."
+               : "At plot " + std::to_string(c.plot) + " the decision value is 0, a tie: the program "
+                 "steps diagonally then, and your pixel is the straight step's.";
+}
+
 // The octant of a direction, 1 to 8 counter-clockwise from +x, as course
 // books count them.
 int octantOf(long long dx, long long dy) {
@@ -256,9 +227,12 @@ std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector
     std::unordered_set<Key> firsts;
     for (size_t i = 0; i < quorl.size(); ++i)
         if (i == 0 || quorl[i].shape != quorl[i - 1].shape) firsts.insert(keyOf(quorl[i]));
-    std::unordered_multimap<Key, size_t> starts;
+    // Sorted by pixel, then place: a pixel listed a million times is found
+    // once, and its places are walked in order.
+    std::vector<std::pair<Key, size_t>> starts;
     for (size_t i = 0; i < list.size(); ++i)
-        if (firsts.count(keyOf(list[i]))) starts.emplace(keyOf(list[i]), i);
+        if (firsts.count(keyOf(list[i]))) starts.emplace_back(keyOf(list[i]), i);
+    std::sort(starts.begin(), starts.end());
     std::set<int> right, wrong;
     for (size_t i = 0; i < quorl.size();) {
         size_t end = i + 1;
@@ -269,8 +243,9 @@ std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector
         else if (given && shape.recordLine > 0) given(shape.recordLine, shape.recordColumn, dx, dy);
         const int octant = octantOf(dx, dy);
         bool found = false;
-        const auto range = starts.equal_range(keyOf(quorl[i]));
-        for (auto it = range.first; it != range.second && !found; ++it) {
+        const Key first = keyOf(quorl[i]);
+        auto it = std::lower_bound(starts.begin(), starts.end(), std::pair<Key, size_t>{first, 0});
+        for (; it != starts.end() && it->first == first && !found; ++it) {
             const size_t from = it->second;
             found = from + (end - i) <= list.size();
             for (size_t k = 0; found && k < end - i; ++k) found = keyOf(list[from + k]) == keyOf(quorl[i + k]);
@@ -287,9 +262,15 @@ std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector
            " differ: a line must walk along its longer axis, and step down as well as up.";
 }
 
+// The mistakes that explain the whole difference need the whole plotting;
+// a tie broken the other way only the plots before the first difference.
 void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes, const std::vector<Group>& groups,
-              const std::vector<Pixel>& list, const Grid& grid, const GivenLine& given, Comparison& c) {
+              const std::vector<Pixel>& list, const Grid& grid, const GivenLine& given, bool whole, Comparison& c) {
     std::vector<std::string>& said = c.diagnoses;
+    if (!whole) {
+        if (tieBrokenTheOtherWay(quorl, c)) said.push_back(tieSentence(quorl, c));
+        return;
+    }
     std::vector<Pixel> reversed(list.rbegin(), list.rend());
     if (list.size() > 1 && alignsWith(quorl, groups, reversed))
         said.push_back("Your list walks the same pixels from the other end: the program always starts a line at "
@@ -323,13 +304,7 @@ void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>
         said.push_back("Your circle plots " + std::to_string(8 - missing.size()) +
                        " of the eight symmetric points of each pass: " + names + " are missing.");
     }
-    if (tieBrokenTheOtherWay(quorl, c)) {
-        said.push_back(quorl[static_cast<size_t>(c.plot - 1)].tool == Tool::CIRCLE
-                           ? "At plot " + std::to_string(c.plot) + " your circle kept y where the pass before "
-                             "tested d = 0, a tie: the program moves y down when d is 0 or more."
-                           : "At plot " + std::to_string(c.plot) + " the decision value is 0, a tie: the program "
-                             "steps diagonally then, and your pixel is the straight step's.");
-    }
+    if (tieBrokenTheOtherWay(quorl, c)) said.push_back(tieSentence(quorl, c));
     if (!quorl.empty() && sameWithout(list, quorl, quorl.size() - 1))
         said.push_back("Your list lacks the last pixel, " + pixelText(quorl.back()) +
                        ": the program plots the far end too.");
@@ -345,7 +320,7 @@ Comparison compare(const PlotCollector& program, const std::vector<LearnerPixel>
                    const GivenLine& given, const WordsAt& wordsAt) {
     const std::vector<QuorlPlot>& quorl = program.plots;
     Comparison c;
-    c.quorlPlots = static_cast<long long>(quorl.size());
+    c.quorlPlots = program.total;
     c.learnerPixels = static_cast<long long>(learner.size());
     const std::vector<Pixel> list = changed(learner, [](const LearnerPixel& p) { return Pixel{p.x, p.y}; });
     const std::vector<Group> groups = groupsOf(quorl);
@@ -372,9 +347,9 @@ Comparison compare(const PlotCollector& program, const std::vector<LearnerPixel>
             c.learner = list[a.entry];
             c.learnerLine = learner[a.entry].line;
         }
-        summarize(quorl, list, c);
+        summarize(program.tally, list, grid, c);
         if (c.quorlHas && wordsAt) c.reason = wordsAt(c.plot);
-        diagnose(quorl, program.shapes, groups, list, grid, given, c);
+        diagnose(quorl, program.shapes, groups, list, grid, given, program.whole(), c);
     } else {
         c.agree = c.quorlPlots;
     }

@@ -12,10 +12,6 @@
 // circle the order of its symmetric points is free, and a pixel plotted
 // twice there (on the axes, on the diagonal) is no difference.
 
-struct Pixel {
-    int x = 0, y = 0;
-};
-
 struct Comparison {
     bool same = false;
     long long quorlPlots = 0, learnerPixels = 0;
@@ -32,9 +28,10 @@ struct Comparison {
     // list and not the other (the first few and how many); pixels the
     // learner lists more often than the program plots them.
     long long agree = 0;
-    std::vector<Pixel> onlyLearner, onlyQuorl, repeated;
+    std::vector<Pixel> onlyLearner, onlyQuorl, repeated;  // at most FIRST_FEW each
     long long onlyLearnerCount = 0, onlyQuorlCount = 0, repeatedCount = 0;
-    // Which of the learner's pixels each plot was matched with (-1: none).
+    // Which of the learner's pixels each plot kept was matched with (-1:
+    // none); the plots past those kept matched none.
     std::vector<int> matched;
     // The usual systematic mistakes that explain the difference, each a sentence.
     std::vector<std::string> diagnoses;

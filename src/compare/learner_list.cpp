@@ -22,9 +22,19 @@ bool separator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '(' ||
 
 // The whole number at text[at..end), its sign included, moved past; false
 // where there is none or it passes low..high.
+// The minus sign quorl's reports and tables print, in UTF-8.
+constexpr char MINUS_SIGN[] = "\xE2\x88\x92";
+constexpr size_t MINUS_SIGN_BYTES = sizeof MINUS_SIGN - 1;
+
+bool minusSignAt(const char* text, size_t at, size_t end) {
+    return end - at >= MINUS_SIGN_BYTES && std::memcmp(text + at, MINUS_SIGN, MINUS_SIGN_BYTES) == 0;
+}
+
 bool numberAt(const char* text, size_t& at, size_t end, long long low, long long high, long long& value, bool& fits) {
-    const bool negative = at < end && text[at] == '-';
-    if (at < end && (text[at] == '-' || text[at] == '+')) ++at;
+    const bool sign = at < end && minusSignAt(text, at, end);
+    const bool negative = sign || (at < end && text[at] == '-');
+    if (sign) at += MINUS_SIGN_BYTES;
+    else if (at < end && (text[at] == '-' || text[at] == '+')) ++at;
     const size_t digits = at;
     unsigned long long magnitude = 0;
     fits = true;
@@ -89,12 +99,23 @@ bool finish(std::vector<LearnerPixel>& pixels, ListProblem& problem) {
     return false;
 }
 
+bool tooLarge(size_t bytes, std::vector<LearnerPixel>& pixels, ListProblem& problem) {
+    if (bytes <= MAX_LIST_BYTES) return false;
+    pixels.clear();
+    problem = ListProblem{0, std::string("larger than ") + MAX_LIST_TEXT};
+    return true;
+}
+
 }  // namespace
 
 bool readLearnerList(std::FILE* in, std::vector<LearnerPixel>& pixels, ListProblem& problem) {
     std::string text;
     char buffer[1 << 16];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+    // One byte past the bound tells that there is more.
+    for (size_t n; text.size() <= MAX_LIST_BYTES &&
+                   (n = std::fread(buffer, 1, std::min(sizeof buffer, MAX_LIST_BYTES + 1 - text.size()), in)) > 0;)
+        text.append(buffer, n);
+    if (tooLarge(text.size(), pixels, problem)) return false;
     if (std::ferror(in)) {
         pixels.clear();
         problem = ListProblem{0, std::string("it cannot be read: ") + std::strerror(errno ? errno : EIO)};
@@ -104,8 +125,10 @@ bool readLearnerList(std::FILE* in, std::vector<LearnerPixel>& pixels, ListProbl
 }
 
 bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem) {
+    if (tooLarge(text.size(), pixels, problem)) return false;
     pixels.clear();
-    pixels.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    // A pixel's line takes four bytes at least ("0 0" and its line break).
+    pixels.reserve(text.size() / 4 + 1);
     long long number = 1;
     for (size_t at = 0; at < text.size(); ++number) {
         const size_t end = std::min(text.find('\n', at), text.size());

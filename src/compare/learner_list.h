@@ -1,13 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 // The pixels a learner's own program plotted, one a line, as people print
 // them: "x y", "x,y", "(x, y)" or tab-separated, optionally followed by the
-// decision value that chose the pixel. Blank lines and lines starting
-// with # are skipped; anything else refuses the whole list.
+// decision value that chose the pixel; a minus sign may be '-' or the one
+// quorl's own reports print (U+2212). Blank lines and lines starting with #
+// are skipped; anything else refuses the whole list, and so does a list
+// larger than MAX_LIST_BYTES.
+inline constexpr std::size_t MAX_LIST_BYTES = std::size_t{64} << 20;
+inline constexpr const char* MAX_LIST_TEXT = "64 MiB";
+
 struct LearnerPixel {
     int x = 0, y = 0;
     bool hasValue = false;

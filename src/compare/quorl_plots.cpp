@@ -1,5 +1,6 @@
 #include "compare/quorl_plots.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "canvas/plot_reason.h"
@@ -81,7 +82,16 @@ QuorlPlot plotFromWords(int x, int y, DrawMode mode, std::string_view words) {
     return read(x, y, mode, words, ignored);
 }
 
+void PlotCollector::keepFor(std::size_t n) {
+    keepGroups = n + 2;
+    keepPlots = std::max(KEPT_PLOTS, 2 * n);
+    tally.firstSeenLimit = n + FIRST_FEW;
+}
+
 void PlotCollector::take(int x, int y, long long line, long long column, DrawMode mode, std::string_view words) {
+    ++total;
+    tally.count(x, y, programState.gridCols, programState.gridRows);
+    if (full) return;
     QuorlShape from{line, column, false, 0, 0, 0, 0};
     QuorlPlot plot = read(x, y, mode, words, from);
     // A new record, or a new segment of a polyline or row of a rectangle,
@@ -90,7 +100,15 @@ void PlotCollector::take(int x, int y, long long line, long long column, DrawMod
     const bool begins = !last || last->recordLine != from.recordLine || last->recordColumn != from.recordColumn ||
                         last->fromX != from.fromX || last->fromY != from.fromY || plots.back().tool != plot.tool ||
                         (plot.lineLike() && plot.first);
+    const int shape = begins ? static_cast<int>(shapes.size()) : static_cast<int>(shapes.size()) - 1;
+    // A plot alone, or the first of a circle's pass, begins a group.
+    const QuorlPlot* before = plots.empty() ? nullptr : &plots.back();
+    if (!before || plot.pass < 0 || before->pass != plot.pass || before->shape != shape) {
+        full = groups >= keepGroups && plots.size() >= keepPlots;
+        if (full) return;
+        ++groups;
+    }
     if (begins) shapes.push_back(from);
-    plot.shape = static_cast<int>(shapes.size()) - 1;
+    plot.shape = shape;
     plots.push_back(plot);
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compare/plot_tally.h"
 #include "state/program_state.h"
 
 // What the program plotted for a shape, each plot with what a comparison
@@ -43,15 +45,39 @@ Tool toolOfMode(DrawMode mode);
 // circle's (its passes), a line's only where decision values are compared.
 bool wordsWanted(DrawMode mode, bool values);
 
+// How many pixels of each kind a comparison's summary names.
+inline constexpr std::size_t FIRST_FEW = 5;
+
 // Takes the plots of a replay one by one, with the tools' words for each
 // where they were wanted ("tool=line d=-2 step=straight ..."): a million of
 // them cost no more than tracing them, so the words are read in one pass.
+// Every plot is counted, and the first ones kept, in whole groups (a
+// circle's pass, or a plot alone): all of them up to KEPT_PLOTS, which the
+// usual mistakes need to be named, and beyond that what lining up a list
+// needs (a list of n pixels parts from the plotting within its first
+// n + 1 groups).
+inline constexpr std::size_t KEPT_PLOTS = std::size_t{1} << 20;
+
 struct PlotCollector {
-    std::vector<QuorlPlot> plots;
-    std::vector<QuorlShape> shapes;
+    std::vector<QuorlPlot> plots;   // the first plots, in whole groups
+    std::vector<QuorlShape> shapes; // those of the plots kept
+    long long total = 0;            // every plot made
+    PlotTally tally;                // every plot's pixel
+    // Keeps what comparing lists of up to n pixels needs: KEPT_PLOTS or
+    // twice n plots, and n + 2 groups at least (the last to look ahead
+    // into); and the pixels first plotted that a summary of the rest may name.
+    void keepFor(std::size_t n);
+    // Whether every plot made was kept.
+    bool whole() const { return static_cast<long long>(plots.size()) == total; }
+    // Whether plots are still kept: the words of the others need not be read.
+    bool keeping() const { return !full; }
     // A plot made in mode by the record at (line, column) (0, 0 for the
     // user's input), with its words or none.
     void take(int x, int y, long long line, long long column, DrawMode mode, std::string_view words);
+
+private:
+    std::size_t groups = 0, keepGroups = static_cast<std::size_t>(-1), keepPlots = static_cast<std::size_t>(-1);
+    bool full = false;
 };
 
 // A plot as its words describe it, for one whose words were not read.

@@ -34,12 +34,15 @@ std::string wordsWithPlace() {
     return "line=" + std::to_string(record.line) + " col=" + std::to_string(record.column) + " " + heard;
 }
 
-// Lists with decision values in them: a line's words are read then too.
+// Lists with decision values in them: a line's words are read then too;
+// none past the plots the comparison keeps.
 bool valuesGiven = false;
-bool wanted() { return wordsWanted(programState.drawMode, valuesGiven); }
+const PlotCollector* collecting = nullptr;
+bool wanted() { return collecting && collecting->keeping() && wordsWanted(programState.drawMode, valuesGiven); }
 
 // The program's plots of the descriptor, with the words a comparison reads.
 int collect(std::FILE* file, const std::string& name, const Options& o, PlotCollector& collector) {
+    collecting = &collector;
     setReasonListener(hear, wanted);
     const int status = replay(file, name, o, [&](int x, int y, Color) {
         const RecordPosition record = playingRecord();
@@ -47,6 +50,7 @@ int collect(std::FILE* file, const std::string& name, const Options& o, PlotColl
                        wanted() ? std::string_view(heard) : std::string_view());
     }, nullptr);
     setReasonListener(nullptr);
+    collecting = nullptr;
     return status;
 }
 
@@ -74,18 +78,68 @@ std::string wordsOfPlot(std::FILE* file, const std::string& name, const Options&
     return words;
 }
 
-// The learner's pixels over the canvas, for one list: each grid pixel as
-// large as 8 screen pixels at least, so that a mark fits; the learner's as
-// an orange frame with a dot, which reads apart from the program's filled
-// pixels in greyscale too.
-bool writeOverlay(std::FILE* out, const std::vector<LearnerPixel>& pixels) {
+// The picture -o writes: the shape's box on the canvas (the program's plots
+// and the learner's pixels, with a margin), each grid pixel as large as 8
+// screen pixels at least, so that a mark fits. The canvas's part is kept
+// from the replay that drew it, before any replay again.
+constexpr int MAX_PICTURE_SIDE = 8192;
+constexpr int MARGIN = 2;  // grid pixels round the shape
+
+struct Picture {
+    int left = 0, bottom = 0, width = 0, height = 0;  // the canvas's part, in screen pixels
+    int scale = 1, pointSize = 2;
+    std::vector<Rgb8> canvas;  // that part, bottom row first
+    long long pictureWidth() const { return static_cast<long long>(width) * scale; }
+    long long pictureHeight() const { return static_cast<long long>(height) * scale; }
+};
+
+Picture pictureFor(const PlotTally& plots, const std::vector<LearnerPixel>& pixels) {
     const MemoryFrameBuffer& fb = memoryFrameBuffer;
-    const int scale = fb.pointSize >= 8 ? 1 : (8 + fb.pointSize - 1) / fb.pointSize;
-    const int width = fb.width * scale, height = fb.height * scale, block = fb.pointSize * scale;
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+    Picture p;
+    p.pointSize = fb.pointSize;
+    p.scale = fb.pointSize >= 8 ? 1 : (8 + fb.pointSize - 1) / fb.pointSize;
+    const long long cols = (fb.width + fb.pointSize - 1) / fb.pointSize, rows = (fb.height + fb.pointSize - 1) / fb.pointSize;
+    long long x0 = cols, y0 = rows, x1 = -1, y1 = -1;
+    const auto take = [&](long long x, long long y) {
+        if (x < 0 || y < 0 || x >= cols || y >= rows) return;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    };
+    if (plots.any) take(std::max<long long>(plots.left, 0), std::max<long long>(plots.bottom, 0)),
+                   take(std::min<long long>(plots.right, cols - 1), std::min<long long>(plots.top, rows - 1));
+    for (const LearnerPixel& pixel : pixels) take(pixel.x, pixel.y);
+    if (x1 < 0) x0 = 0, y0 = 0, x1 = cols - 1, y1 = rows - 1;  // nothing on the canvas: all of it
+    x0 = std::max(0LL, x0 - MARGIN), y0 = std::max(0LL, y0 - MARGIN);
+    x1 = std::min(cols - 1, x1 + MARGIN), y1 = std::min(rows - 1, y1 + MARGIN);
+    p.left = static_cast<int>(x0 * fb.pointSize), p.bottom = static_cast<int>(y0 * fb.pointSize);
+    p.width = static_cast<int>(std::min<long long>((x1 + 1) * fb.pointSize, fb.width) - p.left);
+    p.height = static_cast<int>(std::min<long long>((y1 + 1) * fb.pointSize, fb.height) - p.bottom);
+    return p;
+}
+
+std::string pictureProblem(const Picture& p) {
+    if (p.pictureWidth() <= MAX_PICTURE_SIDE && p.pictureHeight() <= MAX_PICTURE_SIDE) return "";
+    return "a picture of the list over this shape would be " + std::to_string(p.pictureWidth()) + "x" +
+           std::to_string(p.pictureHeight()) + ", larger than " + std::to_string(MAX_PICTURE_SIDE) + "x" +
+           std::to_string(MAX_PICTURE_SIDE) + ": not written";
+}
+
+void keepCanvas(Picture& p) {
+    const MemoryFrameBuffer& fb = memoryFrameBuffer;
+    p.canvas.resize(static_cast<size_t>(p.width) * static_cast<size_t>(p.height));
+    for (int y = 0; y < p.height; ++y)
+        std::copy_n(fb.pixels.begin() + static_cast<long long>(p.bottom + y) * fb.width + p.left, p.width,
+                    p.canvas.begin() + static_cast<long long>(y) * p.width);
+}
+
+// The learner's pixels over the canvas's part: each as an orange frame with
+// a dot, which reads apart from the program's filled pixels in greyscale too.
+bool writeOverlay(std::FILE* out, const Picture& p, const std::vector<LearnerPixel>& pixels) {
+    const int width = static_cast<int>(p.pictureWidth()), height = static_cast<int>(p.pictureHeight());
+    const int block = p.pointSize * p.scale;
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const Rgb8 c = fb.pixels[static_cast<size_t>(fb.height - 1 - y / scale) * fb.width + x / scale];
+            const Rgb8 c = p.canvas[static_cast<size_t>(p.height - 1 - y / p.scale) * p.width + x / p.scale];
             unsigned char* at = &rgb[(static_cast<size_t>(y) * width + x) * 3];
             at[0] = c.r, at[1] = c.g, at[2] = c.b;
         }
@@ -94,8 +148,9 @@ bool writeOverlay(std::FILE* out, const std::vector<LearnerPixel>& pixels) {
         unsigned char* at = &rgb[(static_cast<size_t>(y) * width + static_cast<size_t>(x)) * 3];
         at[0] = 255, at[1] = 128, at[2] = 0;
     };
-    for (const LearnerPixel& p : pixels) {
-        const long long left = static_cast<long long>(p.x) * block, top = height - (static_cast<long long>(p.y) + 1) * block;
+    for (const LearnerPixel& pixel : pixels) {
+        const long long left = (static_cast<long long>(pixel.x) * p.pointSize - p.left) * p.scale;
+        const long long top = height - ((static_cast<long long>(pixel.y) + 1) * p.pointSize - p.bottom) * p.scale;
         if (left >= width || top >= height || left + block <= 0 || top + block <= 0) continue;
         for (long long i = 0; i < block; ++i)
             for (const long long edge : {0LL, 1LL, block - 2LL, block - 1LL}) {
@@ -140,16 +195,106 @@ GivenLine givenLines(std::FILE* file) {
     };
 }
 
+struct List {
+    std::string name;
+    std::vector<LearnerPixel> pixels;
+};
+
+// The lists read so far and not yet compared: as many as a quarter GiB of
+// pixels holds, so that a class's lists cost one replay and memory stays
+// bounded however many are named.
+constexpr size_t BATCH_BYTES = size_t{256} << 20;
+struct Batch {
+    std::vector<List> lists;
+    size_t bytes = 0;
+};
+
+// The descriptor, opened once and read again for each batch.
+struct Shape {
+    std::FILE* file = nullptr;
+    std::string name;
+    bool opened = false;
+};
+
+int compareBatch(const Options& o, Shape& shape, Batch& batch, OutputFile& out) {
+    if (batch.lists.empty()) return 0;
+    const std::string& path = o.descriptors[0];
+    if (!shape.opened) {
+        shape.opened = true;
+        shape.name = printable(inputName(path));
+        std::string error;
+        shape.file = openInput(path, error);
+        if (shape.file) shape.file = rereadable(shape.file, MAX_INPUT_BYTES, error);
+        if (!shape.file) return failWith(shape.name + ": " + error);
+    }
+    if (!shape.file) return 2;
+    std::rewind(shape.file);
+    valuesGiven = false;
+    size_t longest = 0;
+    for (const List& list : batch.lists) {
+        longest = std::max(longest, list.pixels.size());
+        for (const LearnerPixel& p : list.pixels) valuesGiven = valuesGiven || p.hasValue;
+    }
+    PlotCollector collector;
+    collector.keepFor(longest);
+    // As many plots as the longest list, most likely: no copying as they come.
+    collector.plots.reserve(longest);
+    if (const int status = collect(shape.file, shape.name, o, collector)) return status;
+    const Grid grid{programState.gridCols, programState.gridRows};
+    Picture picture;
+    if (o.haveOutput) {
+        picture = pictureFor(collector.tally, batch.lists.back().pixels);
+        if (const std::string problem = pictureProblem(picture); !problem.empty())
+            return failWith(printable(o.output) + ": " + problem);
+        keepCanvas(picture);
+    }
+    // Verdicts alone need no reasons.
+    const WordsAt wordsAt = o.brief ? WordsAt() : [&](long long k) { return wordsOfPlot(shape.file, shape.name, o, k); };
+    int worst = 0;
+    for (const List& list : batch.lists) {
+        const Comparison c = compare(collector, list.pixels, grid, givenLines(shape.file), wordsAt);
+        std::string said = verdictLine(list.name, c) + "\n";
+        if (!o.brief)
+            for (const std::string& line : explanation(c)) said += "  " + line + "\n";
+        if (say(said) != 0) worst = 2;
+        if (worst < 2 && !c.same) worst = 1;
+    }
+    if (!o.haveOutput || worst == 2) return worst;
+    if (const std::string problem = startNamedOutput(out); !problem.empty()) return failWith(problem);
+    errno = 0;
+    if (!writeOverlay(out.stream, picture, batch.lists.back().pixels)) {
+        const int why = errno ? errno : EIO;
+        abandonOutput(out);
+        return failWith(printable(o.output) + ": " + std::strerror(why));
+    }
+    if (int code = 0; !finishOutput(out, code)) return failWith(printable(o.output) + ": " + std::strerror(code));
+    return worst;
+}
+
+// -o is found before anything is read, and held to rendering's rules: not
+// the descriptor nor the list, by any name.
+std::string outputProblem(const Options& o, OutputFile& out) {
+    if (const std::string problem = pngNameProblem(o.output); !problem.empty()) return printable(o.output) + ": " + problem;
+    if (std::string problem = findNamedOutput(o.output, out); !problem.empty()) return problem;
+    for (size_t i = 0; i < o.descriptors.size(); ++i)
+        if (std::string problem = outputIsAnInput(out, o.descriptors[i], i == 0 ? "the descriptor" : "the list");
+            !problem.empty())
+            return problem;
+    return "";
+}
+
 }  // namespace
 
 int compareLists(const Options& o) {
-    // The lists first, so that the replay reads the words they need.
+    OutputFile out;
+    if (o.haveOutput)
+        if (const std::string problem = outputProblem(o, out); !problem.empty()) {
+            abandonOutput(out);
+            return failWith(problem);
+        }
     int worst = 0;
-    struct List {
-        std::string name;
-        std::vector<LearnerPixel> pixels;
-    };
-    std::vector<List> lists;
+    Shape shape;
+    Batch batch;
     for (size_t i = 1; i < o.descriptors.size(); ++i) {
         const std::string& listPath = o.descriptors[i];
         List list{listName(listPath), {}};
@@ -165,50 +310,16 @@ int compareLists(const Options& o) {
             worst = failWith(list.name + (problem.line ? ":" + std::to_string(problem.line) : "") + ": " + problem.reason);
             continue;
         }
-        for (const LearnerPixel& p : list.pixels) valuesGiven = valuesGiven || p.hasValue;
-        lists.push_back(std::move(list));
+        const size_t bytes = list.pixels.size() * sizeof(LearnerPixel);
+        if (batch.bytes + bytes > BATCH_BYTES) {
+            worst = std::max(worst, compareBatch(o, shape, batch, out));
+            batch = Batch{};
+        }
+        batch.bytes += bytes;
+        batch.lists.push_back(std::move(list));
     }
-    const std::string& path = o.descriptors[0];
-    const std::string name = printable(inputName(path));
-    std::string error;
-    std::FILE* file = openInput(path, error);
-    if (file) file = rereadable(file, MAX_INPUT_BYTES, error);
-    if (!file) return failWith(name + ": " + error);
-    PlotCollector collector;
-    // As many plots as the longest list, most likely: no copying as they come.
-    size_t longest = 0;
-    for (const List& list : lists) longest = std::max(longest, list.pixels.size());
-    collector.plots.reserve(longest);
-    if (const int status = collect(file, name, o, collector)) {
-        closeInput(file);
-        return status;
-    }
-    const Grid grid{programState.gridCols, programState.gridRows};
-    // The overlay's canvas, before any replay again.
-    const MemoryFrameBuffer canvas = o.haveOutput ? memoryFrameBuffer : MemoryFrameBuffer{};
-    // Verdicts alone need no reasons.
-    const WordsAt wordsAt = o.brief ? WordsAt() : [&](long long k) { return wordsOfPlot(file, name, o, k); };
-    for (const List& list : lists) {
-        const Comparison c = compare(collector, list.pixels, grid, givenLines(file), wordsAt);
-        std::string said = verdictLine(list.name, c) + "\n";
-        if (!o.brief)
-            for (const std::string& line : explanation(c)) said += "  " + line + "\n";
-        if (say(said) != 0) worst = 2;
-        if (worst < 2 && !c.same) worst = 1;
-    }
-    closeInput(file);
-    if (!o.haveOutput || worst == 2 || lists.empty()) return worst;
-    memoryFrameBuffer = canvas;
-    OutputFile out;
-    int code = 0;
-    if (const std::string problem = findNamedOutput(o.output, out); !problem.empty()) return failWith(problem);
-    if (const std::string problem = startNamedOutput(out); !problem.empty()) return failWith(problem);
-    errno = 0;
-    if (!writeOverlay(out.stream, lists.back().pixels)) {
-        const int why = errno ? errno : EIO;
-        abandonOutput(out);
-        return failWith(printable(o.output) + ": " + std::strerror(why));
-    }
-    if (!finishOutput(out, code)) return failWith(printable(o.output) + ": " + std::strerror(code));
+    worst = std::max(worst, compareBatch(o, shape, batch, out));
+    closeInput(shape.file);
+    abandonOutput(out);  // when it was never written
     return worst;
 }

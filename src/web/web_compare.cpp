@@ -22,8 +22,10 @@ std::vector<int> pixels;   // x, y of each of the learner's pixels, in the list'
 std::vector<int> matched;  // the learner's pixel each plot was matched with, -1 for none
 std::vector<double> values;  // the decision value given with each pixel, NaN for none
 bool valuesGiven = false;
+const PlotCollector* collecting = nullptr;
 
-bool wanted() { return wordsWanted(programState.drawMode, valuesGiven); }
+// None past the plots the comparison keeps.
+bool wanted() { return collecting && collecting->keeping() && wordsWanted(programState.drawMode, valuesGiven); }
 
 }  // namespace
 
@@ -45,7 +47,10 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_compare(const char* bytes, int length) {
     valuesGiven = false;
     for (const LearnerPixel& p : list) valuesGiven = valuesGiven || p.hasValue;
     PlotCollector collector;
+    collector.keepFor(list.size());
+    collecting = &collector;
     collectLastAction(collector, wanted);
+    collecting = nullptr;
     const Grid grid{programState.gridCols, programState.gridRows};
     const Comparison c = compare(collector, list, grid, nullptr, wordsOfLastAction);
     for (const LearnerPixel& p : list) {
@@ -62,6 +67,9 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_compare(const char* bytes, int length) {
 EMSCRIPTEN_KEEPALIVE const int* quorl_compared_pixels() { return pixels.data(); }
 EMSCRIPTEN_KEEPALIVE double quorl_compared_count() { return static_cast<double>(pixels.size() / 2); }
 EMSCRIPTEN_KEEPALIVE const int* quorl_compared_matched() { return matched.data(); }
+// How many plots quorl_compared_matched covers: the first ones, those kept;
+// the others matched none.
+EMSCRIPTEN_KEEPALIVE double quorl_compared_matched_count() { return static_cast<double>(matched.size()); }
 EMSCRIPTEN_KEEPALIVE const double* quorl_compared_values() { return values.data(); }
 
 }  // extern "C"

@@ -2,10 +2,14 @@
 // and circle, written here as a learner in a course writes them, right and
 // with the usual mistakes, each printing the pixels it plots; the report
 // must name the first plot that differs, both pixels and the mistake.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <functional>
 #include <utility>
 
+#include "files/file_lock.h"
 #include "png_decode.h"
 #include "render_fixture.h"
 
@@ -132,6 +136,13 @@ Pixels downwards(Pixels p, long long rows) {
 }
 Pixels firstDropped(Pixels p) { return Pixels(p.begin() + 1, p.end()); }
 
+// Every minus sign as quorl's own reports and tables print it (U+2212).
+std::string withReportsMinus(const std::string& list) {
+    std::string out;
+    for (char c : list) out += c == '-' ? std::string("\u2212") : std::string(1, c);
+    return out;
+}
+
 // The octants' lines of one descriptor, as one learner prints them in turn.
 const std::string EIGHT_LINES = "L 40 30 50 34\nL 40 30 44 40\nL 40 30 36 40\nL 40 30 30 34\n"
                                 "L 40 30 30 26\nL 40 30 36 20\nL 40 30 44 20\nL 40 30 50 26\n";
@@ -164,6 +175,9 @@ const std::vector<Learner>& learners() {
         {"RightLineWithItsValues", "L 0 0 10 4", bresenhamWithValues(0, 0, 10, 4), "the same as quorl's plotting (11 plots)",
          ""},
         {"AWrongDecisionValue", "L 0 0 10 4", bresenhamWithValues(0, 0, 10, 4, 6), "the same as quorl's plotting (11 plots)",
+         "Every pixel is quorl's, but at plot 7 your decision value is \u22121 (line 7); quorl's is \u22122."},
+        {"ValuesCopiedFromQuorlsTable", "L 0 0 10 4", withReportsMinus(bresenhamWithValues(0, 0, 10, 4, 6)),
+         "the same as quorl's plotting (11 plots)",
          "Every pixel is quorl's, but at plot 7 your decision value is \u22121 (line 7); quorl's is \u22122."},
         {"FloatingPointDda", "L 0 0 10 1", listOf(dda(0, 0, 10, 1), plain), "differs at plot 6",
          "Plot 6: quorl plots (5, 1); yours is (5, 0) (line 7)."},
@@ -270,8 +284,10 @@ TEST_F(RenderTest, AListThatIsNotOneIsRefusedWholeAndNothingIsCompared) {
     EXPECT_EQ(run({"--compare", shape, (dir / "missing.txt").string()}).status, 2);
 }
 
-// -o pictures the list over the canvas, each grid pixel 8 screen pixels at
-// least: the learner's as an orange frame, the program's as drawn.
+// -o pictures the list over the shape's part of the canvas (the box of the
+// program's plots and the learner's pixels, two grid pixels round it), each
+// grid pixel 8 screen pixels at least: the learner's as an orange frame, the
+// program's as drawn.
 TEST_F(RenderTest, APictureOfTheListOverTheCanvas) {
     const std::string shape = write("shape.desc", "P 3 3\n").string();
     const std::string list = write("mine.txt", "3 3\n5 3\n").string();
@@ -280,15 +296,114 @@ TEST_F(RenderTest, APictureOfTheListOverTheCanvas) {
     int width = 0, height = 0;
     const std::vector<Rgb8> pixels = decodePng(slurp(png), width, height);
     ASSERT_FALSE(pixels.empty());
-    EXPECT_EQ(width, 2560);
-    EXPECT_EQ(height, 1920);
-    // Rows counted from the top here; the decoder gives the bottom row first.
-    const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(height - 1 - y) * width + x]; };
-    const int top = 1920 - 4 * 8;  // grid row 3, 8 screen pixels a grid pixel
-    EXPECT_EQ(at(3 * 8 + 4, top + 2), (Rgb8{0, 0, 0}));        // the program's point, filled
-    EXPECT_EQ(at(3 * 8, top + 2), (Rgb8{255, 128, 0}));        // the learner's frame round it
-    EXPECT_EQ(at(5 * 8 + 3, top + 3), (Rgb8{255, 128, 0}));    // the learner's alone: its dot
-    EXPECT_EQ(at(5 * 8 + 2, top + 2), (Rgb8{255, 255, 255}));  // inside its frame, the canvas
+    EXPECT_EQ(width, 7 * 8);   // columns 1 to 7: the box 3 to 5, and two more each side
+    EXPECT_EQ(height, 5 * 8);  // rows 1 to 5
+    // Screen pixel (dx, dy) of grid pixel (x, y), from the top left; the
+    // decoder gives the bottom row first.
+    const auto at = [&](int x, int y, int dx, int dy) {
+        const int column = (x - 1) * 8 + dx, row = (5 - y) * 8 + dy;
+        return pixels[static_cast<size_t>(height - 1 - row) * width + column];
+    };
+    EXPECT_EQ(at(3, 3, 4, 2), (Rgb8{0, 0, 0}));        // the program's point, filled
+    EXPECT_EQ(at(3, 3, 0, 2), (Rgb8{255, 128, 0}));    // the learner's frame round it
+    EXPECT_EQ(at(5, 3, 3, 3), (Rgb8{255, 128, 0}));    // the learner's alone: its dot
+    EXPECT_EQ(at(5, 3, 2, 2), (Rgb8{255, 255, 255}));  // inside its frame, the canvas
+    EXPECT_EQ(at(1, 1, 0, 0), (Rgb8{255, 255, 255}));  // the margin, the canvas
+}
+
+// A list refused whole, by its line, or compared whatever its values: none
+// can make the comparison crash, hang or grow without bound.
+TEST_F(RenderTest, HostileListsAreBoundedAndSaidPlainly) {
+    const std::string shape = write("shape.desc", "L 0 0 10 4\n").string();
+    struct Case {
+        const char* name;
+        std::string text;  // the list's bytes; empty: /dev/zero
+        int status;
+        std::string said;  // a part of what is said, on standard error for status 2
+    } cases[] = {
+        {"EndlessZeroBytes", "", 2, ": larger than 64 MiB\n"},
+        {"OnePixelAMillionTimes", [] {
+             std::string text;
+             for (int i = 0; i < 1000000; ++i) text += "0 0\n";
+             return text;
+         }(), 1, "  Listed more often than quorl plots them: (0, 0).\n"},
+        {"CoordinatesAtTheirLimits", "-2147483648 2147483647\n", 1, "Only in yours: (-2147483648, 2147483647)."},
+        {"ValueTooLarge", "0 0 9223372036854775807\n", 2, ":1: the decision value in \"0 0 9223372036854775807\" is too large"},
+        {"AMinusSignAlone", "0 0\n\u2212 1\n", 2, ":2: expected a pixel"},
+        {"AMinusSignCutShort", "0 0\n\xE2\x88 1 1\n", 2, ":2: expected a pixel"},
+        {"ANulByte", std::string("0 0\n1\0 0\n", 9), 2, ":2: expected a pixel as x y, x,y or (x, y), then its decision "
+                                                       "value if you like; found \"1? 0\""},
+    };
+    for (const Case& c : cases) {
+        const std::string list = c.text.empty() ? "/dev/zero" : write("list.txt", c.text).string();
+        const Outcome r = run({"--compare", shape, list});
+        EXPECT_EQ(r.status, c.status) << c.name << r.err;
+        EXPECT_NE((c.status == 2 ? r.err : r.out).find(c.said), std::string::npos) << c.name << r.err << r.out;
+    }
+}
+
+// -o is held to every rule of rendering's, checked before anything is
+// compared: nothing is said, the inputs stay as they were, nothing is left.
+TEST_F(RenderTest, APictureIsRefusedWhereRenderingWouldRefuseIt) {
+    const std::string shapeText = "L 0 0 10 4\n", listText = "0 0\n1 0\n";
+    const std::string shape = write("shape.desc", shapeText).string();
+    const std::string list = write("mine.txt", listText).string();
+    fs::create_directory(dir / "folder");
+    fs::create_hard_link(shape, dir / "shape.png");
+    fs::create_symlink("mine.txt", dir / "mine.png");
+    write("kept.png", "a recording\n");
+    const int recording = open((dir / "kept.png").c_str(), O_WRONLY);
+    ASSERT_EQ(lockForWriting(recording), 0);  // as a quorl recording into it holds it
+    struct Case {
+        std::string output, said;  // the output's name in dir, and what is said after it
+    } cases[] = {
+        {"folder", "Is a directory"},
+        {"shape.desc", "is the descriptor " + shape + " itself: not overwritten"},
+        {"shape.png", "is the descriptor " + shape + " itself: not overwritten"},
+        {"mine.txt", "is the list " + list + " itself: not overwritten"},
+        {"mine.png", "is the list " + list + " itself: not overwritten"},
+        {"kept.png", "another quorl is recording into it (process " + std::to_string(getpid()) + ")"},
+        {"over.jpg", "cannot write jpg images: -o writes PNG (a name ending in .png, or with no extension)"},
+    };
+    for (const Case& c : cases) {
+        const std::string output = (dir / c.output).string();
+        const Outcome r = run({"--compare", shape, list, "-o", output});
+        EXPECT_EQ(r.status, 2) << c.output;
+        EXPECT_EQ(r.out, "") << c.output;  // nothing compared
+        EXPECT_EQ(r.err, "quorl-render: " + output + ": " + c.said + "\n") << c.output;
+    }
+    close(recording);
+    EXPECT_EQ(slurp(shape), shapeText);
+    EXPECT_EQ(slurp(list), listText);
+    EXPECT_EQ(slurp((dir / "kept.png").string()), "a recording\n");
+    EXPECT_EQ(leftovers(), (std::vector<std::string>{"folder", "kept.png", "mine.png", "mine.txt", "shape.png"}));
+}
+
+// The picture is sized to the shape: one too large for its bound is refused
+// before anything is written, and nothing is left behind.
+TEST_F(RenderTest, APictureBeyondItsBoundIsRefusedBeforeItIsWritten) {
+    const std::string shape = write("shape.desc", "L 0 0 8191 8191\n").string();  // 8192 grid pixels a side
+    const std::string list = write("mine.txt", "0 0\n").string();
+    const std::string png = (dir / "over.png").string();
+    const Outcome r = run({"--compare", shape, list, "--size=16384x16384", "-o", png});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "quorl-render: " + png + ": a picture of the list over this shape would be 65536x65536, larger "
+                     "than 8192x8192: not written\n");
+    EXPECT_EQ(leftovers(), std::vector<std::string>{"mine.txt"});
+}
+
+// Every plot is counted, also past the plots a comparison keeps to line a
+// list up with: a fill of a 1025 by 1025 grid, walked from its seed along
+// the bottom row, against a list of the seed alone.
+TEST_F(RenderTest, EveryPlotIsCountedPastThoseKept) {
+    const std::string shape = write("fill.desc", "F 0 0\n").string();
+    const std::string list = write("mine.txt", "0 0\n").string();
+    const Outcome r = run({"--compare", shape, list, "--size=2050x2050"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(list + ": differs at plot 2\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  Only in quorl's: (1, 0), (2, 0), (3, 0), (4, 0), (5, 0), ... (1050624 in all).\n"),
+              std::string::npos) << r.out;
 }
 
 }  // namespace

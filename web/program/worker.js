@@ -224,7 +224,9 @@ function compare(m) {
   const copy = (Kind, at, n) => new Kind(program.HEAPU8.buffer, pointer(at), n).slice();
   const pixels = copy(Int32Array, program._quorl_compared_pixels(), count * 2);
   const values = copy(Float64Array, program._quorl_compared_values(), count);
-  const matched = copy(Int32Array, program._quorl_compared_matched(), plots);
+  // The plots past those the comparison kept matched none.
+  const matched = new Int32Array(plots).fill(-1);
+  matched.set(copy(Int32Array, program._quorl_compared_matched(), Math.min(plots, program._quorl_compared_matched_count())));
   return { same: fields.same === '1', differsAt: Number(fields.plot), lines, pixels, values, matched, ...position(),
            transfer: [pixels.buffer, values.buffer, matched.buffer] };
 }
