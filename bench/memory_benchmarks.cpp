@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"

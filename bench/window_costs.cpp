@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"

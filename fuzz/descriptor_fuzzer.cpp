@@ -5,15 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_check.h"
 #include "descriptor/descriptor_player.h"
+#include "events/window_events.h"
 #include "state/program_state.h"
-
-// Q ends only the replay here, never the fuzzer.
-void quitProgram() { programState.quitRequested = true; }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::freopen("/dev/null", "w", stdout);  // mode messages are not of interest

@@ -19,7 +19,7 @@ rank() {  # rank NAME ORDER...
   echo -1
 }
 
-order=(files state canvas tools commands record descriptor app replay compare render web)
+order=(files state canvas tools commands record descriptor events app replay compare render web)
 while IFS=: read -r file _ include; do
   from=$(echo "$file" | cut -d/ -f2)
   to=$(echo "$include" | sed -E 's/.*"([a-z_]+)\/.*/\1/')

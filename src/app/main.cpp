@@ -4,7 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/cursor.h"
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "app/window_gone.h"
 #include "canvas/pixel_grid.h"
 #include "files/replace_file.h"

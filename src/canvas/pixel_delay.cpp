@@ -1,5 +1,6 @@
 // The per-pixel delay of the window and the renderer: the program itself
-// waits. The web page links its own, which leaves the waiting to the page.
+// waits. The page links web/web_action_log.cpp's instead, which leaves the
+// waiting to the page.
 #include "canvas/pixel_grid.h"
 #include "state/program_state.h"
 

@@ -38,7 +38,9 @@ void resizeCanvas(int width, int height);
 // Monotonic time in seconds; only differences are meaningful.
 double currentTime();
 
-// The per-pixel wait, applied after every visible plot.
+// The per-pixel wait, applied after every visible plot. Each program links
+// one body: canvas/pixel_delay.cpp waits (the window, the renderer, the
+// tests); web/web_action_log.cpp marks the plot, for the page to wait.
 void waitPixelDelay();
 
 // The screen coordinate a grid coordinate is drawn and read at: the centre

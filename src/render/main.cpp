@@ -31,9 +31,6 @@
 #include "state/console.h"
 #include "state/program_state.h"
 
-// The Q key ends the replay, not the renderer.
-void quitProgram() { programState.quitRequested = true; }
-
 namespace {
 
 // The window's size, pixel sizes and pace as the program has them.

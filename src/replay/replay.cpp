@@ -1,6 +1,6 @@
 #include "replay/replay.h"
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
 #include "png_decode.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"

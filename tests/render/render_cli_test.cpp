@@ -12,7 +12,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "commands/keyboard.h"
 #include "slurp.h"

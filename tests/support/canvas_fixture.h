@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/memory_frame_buffer.h"
 #include "canvas/pixel_grid.h"
 #include "state/program_state.h"

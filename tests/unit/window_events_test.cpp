@@ -1,4 +1,4 @@
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "commands/keyboard.h"
 #include <chrono>
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "app/window_events.h"
+#include "events/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "canvas/quantize.h"
 #include "commands/keyboard.h"

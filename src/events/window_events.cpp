@@ -1,9 +1,10 @@
+#include "events/window_events.h"
+
 #include <GL/freeglut_std.h>
 
 #include <cstdio>
 #include <string>
 
-#include "app/window_events.h"
 #include "canvas/pixel_grid.h"
 #include "descriptor/descriptor_player.h"
 #include "record/recorder.h"
