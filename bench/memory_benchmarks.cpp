@@ -97,6 +97,8 @@ void fullCanvasFloodFill(benchmark::State& state) {
         floodFill(0, 0);
     }
     state.counters["pixels"] = programState.gridCols * programState.gridRows;
+    // The memory the fill's stack took: seeds held at once.
+    state.counters["stack_peak"] = static_cast<double>(floodFillStackPeak);
 }
 BENCHMARK(fullCanvasFloodFill)->Arg(2)->Arg(8)->Unit(benchmark::kMicrosecond);
 

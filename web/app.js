@@ -1,15 +1,16 @@
-// The page: creates its modules and connects them, nothing more.
-//   program/   the program in its worker, the timeline of its plots, the work model
+// The page: creates its modules, each after those it uses, and connects
+// them, nothing more. Where a module made earlier tells one made later (a
+// real cycle: the program's answers, the canvas resized, the editor, the
+// timeline moved), it does so by one of the named events below.
+//   program/   the program in its worker, its facts, the timeline of its plots, the work model
 //   canvas/    the canvas's layout, input and the layers over it
-//   learning/  Predict, tasks, decision tables, exercises, the program's code
+//   learning/  Predict, tasks, decision tables, exercises, the program's code; algorithms/, one a tool
 //   panels/    the controls, the editor, the Reason panel, files
 //   keeping/   storage, history, links
 //   teacher/   the builder, the embed, printing
-import { copyText } from './common/clipboard.js';
 import { $ } from './common/dom.js';
 import { createEvents } from './common/events.js';
 import { createPending } from './common/pending.js';
-import { touchScreen } from './common/touch.js';
 import { createBridge } from './program/bridge.js';
 import { toolTitle, useFacts } from './program/facts.js';
 import { createTimeline } from './program/timeline.js';
@@ -46,131 +47,74 @@ $('no-start').remove();
 
 // The page's tests wait for data-idle and data-kept.
 const idle = createPending('idle'), kept = createPending('kept');
+const events = createEvents([
+  'failed', 'asked', 'told',     // the program stopped; it was asked or answered; it told where a playback stands
+  'resized',                     // the canvas's corner dragged: (width, height)
+  'edited', 'pasted',            // the editor's text changed; a text pasted: (text)
+  'shown', 'plot',               // the timeline moved: (timeline); the plot shown is to be shown again: (timeline)
+  'worksheet', 'zoomed',         // Worksheet set: (on); the view's scale changed
+  'answered', 'finished',        // Predict counted an answer: (answer); the last plot is shown: (score)
+  'state', 'changed',            // the program's state changed: (state); the work changed, to be kept
+  'replaying', 'replacing',      // a replay of text begins: (text); the work is about to be replaced (awaited)
+  'back', 'linked',              // work came back from the history; a link was pasted into the address bar
+]);
 
-// What the program tells, heard by modules made once its facts are known.
-const events = createEvents(['failed', 'asked', 'told']);
 const program = createBridge({ pending: idle, failed: (reason) => events.emit('failed', reason),
                                changed: () => events.emit('asked'), told: (answer) => events.emit('told', answer) });
 // The page is made from what the program says of itself.
 const facts = await idle.during(program.facts());
 useFacts(facts);
-const layout = createLayout({ area: $('area'), scroller: $('scroller'), window: facts.window,
-                              resized: (width, height) => work.act({ type: 'reshape', width, height }) });
-const editor = createEditor({ pending: idle, changed: () => work.replayEditor(), pasted: (text) => work.putIn(text) });
 
-// The plot shown, in the Reason panel and the teaching around it.
-function showPlot(t) {
-  printView.update(t.pixelSize);
-  reasonPanel.show(t, work.replayed, learning.entries(t.position));
-  codePanel.show(t);
-  learning.shown(t);
-  embedding.scored(learning.predict.tally());
-}
-const timeline = createTimeline({
-  pending: idle, request: (message) => program.request(message),
-  shown: (t) => {
-    controls.show(t);
-    pixelCheck.follow();
-    showPlot(t);
-    stop.changed();
-    // Where a prediction stands is part of the work.
-    if (learning.predict.on && t.cause === 'move') history.keepSoon();
-  },
-});
-const controls = createTimelineControls({ timeline, layout, mayStep: () => learning.predict.mayStep(),
-                                          reveal: (go) => revealQuestion.ask(go) });
-const stop = createStop({ program, timeline, restart: (reason) => work.failed(reason), keepFocus: controls.keepFocus });
-events.on('asked', () => stop.changed());
-events.on('told', (answer) => timeline.told(answer));
-// With Predict on, the hover line names no plot not yet shown.
-const hover = createHover({ request: program.request, upTo: () => (learning.predict.on ? timeline.position : null),
-                            toolTitle });
-const reasonPanel = createReasonPanel({
-  layout, editor, pending: idle, toolTitle,
-  askReason: async (k) => {
-    if (timeline.target !== k) return;  // the timeline is on its way elsewhere: that reason would move the canvas
-    const answer = await program.request({ type: 'reason', k });
-    document.documentElement.dataset.reasonMilliseconds = answer.milliseconds.toFixed(1);
-    if (timeline.position === k) timeline.explained(answer);
-  },
-});
-const viewAids = createViewAids({ layout, aim: () => learning.aim(), ideal: idealShape, zoomed: () => {
-  showPlot(timeline);
-  learning.predict.redraw();
-} });
-const printView = createPrintView({ layout, worksheetChanged: (on) => learning.worksheet(on) });
+const layout = createLayout({ area: $('area'), scroller: $('scroller'), window: facts.window,
+                              resized: (width, height) => events.emit('resized', width, height) });
+const editor = createEditor({ pending: idle, changed: () => events.emit('edited'),
+                              pasted: (text) => events.emit('pasted', text) });
+const timeline = createTimeline({ pending: idle, request: program.request, shown: (t) => events.emit('shown', t) });
 const codePanel = createCodePanel();
+const printView = createPrintView({ layout, worksheetChanged: (on) => events.emit('worksheet', on) });
+const viewAids = createViewAids({ layout, ideal: idealShape, zoomed: () => events.emit('zoomed') });
+const reasonPanel = createReasonPanel({ layout, editor, pending: idle, toolTitle, askReason: timeline.explain });
 const learning = createLearning({
-  timeline, viewAids, layout, printView, say, request: program.request, reshow: () => showPlot(timeline),
-  codeLine: (words) => codePanel.lineOf(words),
-  // A grid pixel to point at: a finger's size on a touch screen, a mouse's in a course page's frame.
-  zoomForAnswers: () => (touchScreen() ? 24 : embedding.shown ? 16 : 0),
-  answered: (answer) => {
-    embedding.answered(answer);
-    history.keepSoon();
-  },
-  finished: (score) => embedding.finished(score),
-  mine: () => pixelCheck.current,
+  timeline, viewAids, layout, printView, say, request: program.request, codeLine: codePanel.lineOf,
+  reshow: () => events.emit('plot', timeline), answered: (answer) => events.emit('answered', answer),
+  finished: (score) => events.emit('finished', score),
 });
+const revealQuestion = createRevealQuestion({ predict: learning.predict });
+const controls = createTimelineControls({ timeline, layout, mayStep: learning.predict.mayStep, reveal: revealQuestion.ask });
+const stop = createStop({ program, timeline, restart: (reason) => events.emit('failed', reason),
+                          keepFocus: controls.keepFocus });
+const hover = createHover({ request: program.request, upTo: learning.predict.hoverLimit, toolTitle });
 // A learner's own pixels against the last action.
 const pixelCheck = createPixelCheck({
-  request: program.request, timeline, told: (answer) => timeline.told(answer),
-  ask: (go) => revealQuestion.ask(go),
+  request: program.request, timeline, told: timeline.told, ask: revealQuestion.ask,
   shown: (mine) => {
     viewAids.showMine(mine && mine.pixels);
-    showPlot(timeline);
+    learning.compared(mine);
   },
 });
-const revealQuestion = createRevealQuestion({ predict: learning.predict, graded: () => exercises.graded });
-
-const examples = createExamples({ putIn: (text) => work.putIn(text) });
 const work = createWork({
-  program, timeline, layout, editor, pending: idle, say,
-  stateShown: (state) => {
-    toolbar.show(state);
-    canvasInput.refresh();
-  },
-  changed: () => history.keepSoon(),
-  // With Predict on, whatever made plots is asked from its first, but for
-  // Undo and Redo, which give a drawing back; an action that made none (a
-  // release, a key) leaves the question where it was, though the program
-  // showed the last action's plots to start from them.
+  program, timeline, layout, editor, pending: idle, say, facts,
+  stateShown: (state) => events.emit('state', state), changed: () => events.emit('changed'),
   answered: (answer, message, wasAt) => {
-    const givesBack = message.type === 'undo' || message.type === 'redo';
-    if (learning.predict.on && answer.fresh && answer.count > 0 && !givesBack) learning.beginAsking(0);
-    else if (learning.predict.on && !answer.fresh && timeline.position !== wasAt && wasAt < timeline.count)
-      timeline.seek(wasAt);
+    learning.afterAction(answer, message, wasAt);
     revealQuestion.close();
     hover.ask();
   },
-  replaying: (text) => examples.replaying(text),
-  beforePutIn: () => history.keepForBack(),
-  facts,
+  replaying: (text) => events.emit('replaying', text),
+  beforePutIn: () => Promise.all(events.emit('replacing')),
 });
-events.on('failed', (reason) => work.failed(reason));
-const history = createHistory({ work, kept, idle, shown: () => { $('try').textContent = ''; },
-                                opened: () => opening.openOver(),
-                                // What an exercise holds beside the work: Predict's place and score.
-                                learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept() }),
-                                resumed: (kept) => restoreLearning(kept) });
+const examples = createExamples({ putIn: work.putIn });
 const exercises = createExercises({ work, layout, timeline, request: program.request, learning, examples, facts });
 
 // ---- Input -------------------------------------------------------------------
 
-function pressKey(key) {
-  if (key.toLowerCase() === 'q') say('Q quits the desktop program; the page has nothing to quit, so it does nothing here.');
-  else work.act({ type: 'key', key });
-}
-const toolbar = createToolbar({
-  pressKey, act: work.act, check: work.check, state: () => work.state, size: layout.size,
-  delayOff: () => { if (timeline.playing) timeline.finish(); }, facts,
-});
+const toolbar = createToolbar({ pressKey: work.pressKey, act: work.act, check: work.check, state: () => work.state,
+                                size: layout.size, delayOff: timeline.finishPlayback, facts });
 const canvasInput = createCanvasInput({
-  layout, area: $('area'), pressKey, sayCursor, send: work.act, pixelSize: () => work.state.pixelSize,
+  layout, area: $('area'), pressKey: work.pressKey, sayCursor, send: work.act, pixelSize: () => work.state.pixelSize,
   timelineKeys: controls.keys, hovered: hover.point,
   // With Predict on, a click on the canvas says where the next plot goes.
-  answering: () => learning.predict.asked() > 0,
-  answered: ({ gx, gy }, touch) => learning.predict.pick(gx, gy, touch),
+  answering: learning.predict.waitsForAnswer, answered: learning.predict.pickPixel,
 });
 createSkipLinks({ layout });
 createFiles({ putIn: work.putIn, editor, work, program, timeline });
@@ -178,21 +122,26 @@ createFiles({ putIn: work.putIn, editor, work, program, timeline });
 // ---- Sharing and teaching -----------------------------------------------------
 
 const sharing = createSharing({ work, editor, layout, say, exercise: () => exercises.shown,
-                                predict: () => learning.predict.on, graded: () => exercises.graded,
+                                predict: () => learning.predict.on, graded: () => learning.predict.graded,
                                 mine: () => pixelCheck.list });
-const embedding = createEmbedding({
-  link: sharing.link, offerLink: sharing.offer, graded: () => exercises.graded,
-  copy: async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
-    : `The result could not be copied here: ${await line}`),
-});
+const embedding = createEmbedding({ link: sharing.link, offerLink: sharing.offer, graded: () => learning.predict.graded,
+                                    say });
 createBuilder({ say, facts });
 
-// ---- Start ---------------------------------------------------------------------
+// ---- Keeping and opening ------------------------------------------------------
 
+// Kept work back on the canvas: its exercise and Predict's place and score too.
+function restoreLearning(kept) {
+  exercises.restore(kept.exercise);
+  learning.restore(kept.predict);
+}
+const history = createHistory({ work, kept, idle, shown: () => events.emit('back'), opened: () => events.emit('linked'),
+                                // What an exercise holds beside the work: Predict's place and score.
+                                learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept() }),
+                                resumed: restoreLearning });
 const opening = createOpening({
   work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
-  facts, fits: sizeCheck(facts), resumed: (kept) => restoreLearning(kept),
-  compare: (list) => pixelCheck.open(list),
+  facts, fits: sizeCheck(facts), resumed: restoreLearning, compare: pixelCheck.open,
   embed: () => {
     embedding.show(true);
     viewAids.showGrid();
@@ -200,11 +149,48 @@ const opening = createOpening({
   predict: (on) => { learning.predict.on = on; },
 });
 
-// Kept work back on the canvas: its exercise and Predict's place and score too.
-function restoreLearning(kept) {
-  exercises.restore(kept.exercise);
-  learning.restore(kept.predict);
-}
+// ---- What the modules tell each other -----------------------------------------
+
+events.on('failed', work.failed);
+events.on('asked', stop.changed);
+events.on('told', timeline.told);
+events.on('resized', (width, height) => work.act({ type: 'reshape', width, height }));
+events.on('edited', () => work.replayEditor());
+events.on('pasted', (text) => work.putIn(text));
+events.on('shown', (t) => {
+  controls.show(t);
+  pixelCheck.follow();
+  events.emit('plot', t);
+  stop.changed();
+  if (learning.predict.movedOn(t)) history.keepSoon();
+});
+// The plot shown, in the Reason panel and the teaching around it.
+events.on('plot', (t) => {
+  printView.update(t.pixelSize);
+  reasonPanel.show(t, work.replayed, learning.entries(t.position));
+  codePanel.show(t);
+  learning.shown(t);
+  embedding.scored(learning.predict.tally());
+});
+events.on('worksheet', learning.worksheet);
+events.on('zoomed', () => {
+  events.emit('plot', timeline);
+  learning.predict.redraw();
+});
+events.on('answered', (answer) => {
+  embedding.answered(answer);
+  history.keepSoon();
+});
+events.on('finished', embedding.finished);
+events.on('state', (state) => {
+  toolbar.show(state);
+  canvasInput.refresh();
+});
+events.on('changed', history.keepSoon);
+events.on('replaying', examples.replaying);
+events.on('replacing', history.keepForBack);
+events.on('back', opening.hideHint);
+events.on('linked', opening.openOver);
 
 // The canvas's pixels as shown, for the page's tests.
 window.quorlPixels = () => program.request({ type: 'pixels' });

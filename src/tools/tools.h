@@ -36,8 +36,9 @@ void drawDdaLine(int x1, int y1, int x2, int y2);
 // The airbrush changes the grid pixels closer than this to its centre.
 inline constexpr int AIRBRUSH_RADIUS = 7;
 
-// The most seeds the flood fill's stack held at once during the last fill;
-// never more than twice the pixels it recoloured, plus one.
+// The most seeds the flood fill's stack held at once during the last fill:
+// the memory it takes, which the benchmarks report (stack_peak) and the
+// tests bound. Never more than twice the pixels it recoloured, plus one.
 extern std::size_t floodFillStackPeak;
 
 // The radius of a circle from its centre to a rim point: the distance,

@@ -6,14 +6,14 @@ import { $ } from '../common/dom.js';
 const svg = 'http://www.w3.org/2000/svg';
 
 // zoomed: the view's scale changed, so outlines over the canvas move.
-// aim(): the grid pixels of the last action, which a zoom centres on.
 // ideal(shape, centre, pixelSize): the exact shape as an SVG element's
 // { tag, attributes }, centre(pixel) giving a grid pixel's centre.
-export function createViewAids({ layout, zoomed, aim = () => [], ideal: idealOf }) {
+export function createViewAids({ layout, zoomed, ideal: idealOf }) {
   const grid = $('grid'), ideal = $('ideal'), zoom = $('zoom'), gridBox = $('grid-lines'), idealBox = $('ideal-shape');
   const mineLayer = $('mine-layer');
   let pixelSize = 2, shape = null;
   let mine = null;  // a learner's pixels, [x0, y0, x1, y1, ...], to lie over the canvas
+  let aim = [];     // the grid pixels of the last action, which a zoom centres on
 
   // A layer lying exactly over the canvas.
   function cover(element) {
@@ -113,8 +113,7 @@ export function createViewAids({ layout, zoomed, aim = () => [], ideal: idealOf 
     layout.setZoom(Number(zoom.value));
     zoomed();
     redraw();
-    const points = aim();
-    if (points.length) centreOn(points, pixelSize);
+    if (aim.length) centreOn(aim, pixelSize);
     else keepInView();
   });
   gridBox.addEventListener('change', drawGrid);
@@ -144,6 +143,8 @@ export function createViewAids({ layout, zoomed, aim = () => [], ideal: idealOf 
 
   return {
     zoomTo,
+    // The grid pixels a zoom centres on, as the teaching says them.
+    aimAt(points) { aim = points; },
     // A learner's pixels over the canvas ([x0, y0, ...]), or none.
     showMine(pixels) {
       mine = pixels;

@@ -146,6 +146,8 @@ export function createOpening({ work, layout, editor, history, examples, exercis
   }
 
   return {
+    // The work came back from the history: its hint goes.
+    hideHint() { $('try').textContent = ''; },
     // The page's first opening.
     async start() {
       await open();

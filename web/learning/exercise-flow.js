@@ -11,15 +11,7 @@ import { exercise, exerciseCanvas, exerciseKind, newSeed } from './exercises.js'
 export function createExercises({ work, layout, timeline, request, learning, examples, facts }) {
   const EXERCISE_CANVAS = exerciseCanvas(facts);
   let shown = null;  // { seed, kind, text } of the exercise put in last
-  let graded = false;
-
-  // A graded exercise shows nothing before it is answered, and Predict
-  // stays on.
-  function grade(on) {
-    graded = on;
-    document.body.classList.toggle('graded', on);
-    $('predict').disabled = on;
-  }
+  const grade = (on) => { learning.predict.graded = on; };
 
   const onItsCanvas = () => layout.size.width === EXERCISE_CANVAS.width &&
                             layout.size.height === EXERCISE_CANVAS.height;
@@ -52,9 +44,9 @@ export function createExercises({ work, layout, timeline, request, learning, exa
     start,
     askFromItsPoint,
     get shown() { return shown; },
-    get graded() { return graded; },
+    get graded() { return learning.predict.graded; },
     // The exercise the work holds, kept with it, and back again.
-    kept: () => (shown ? { seed: shown.seed, graded } : null),
+    kept: () => (shown ? { seed: shown.seed, graded: learning.predict.graded } : null),
     restore(kept) {
       const seed = kept && Number.isInteger(kept.seed) && kept.seed >= 0 && kept.seed < 2 ** 32 ? kept.seed : null;
       shown = seed === null ? null : exercise(seed);

@@ -4,6 +4,7 @@
 // Everything comes from the program's own plots and reasons.
 import { markAll } from '../canvas/overlay.js';
 import { $ } from '../common/dom.js';
+import { touchScreen } from '../common/touch.js';
 import { algorithmOf } from './algorithms/index.js';
 import { createDecisionTable } from './decision-table.js';
 import { explanation } from './how-it-works.js';
@@ -17,12 +18,15 @@ const two = (n) => n.toFixed(2);
 // pixels the task names (as its algorithm lays them out), and the task.
 const sheetOf = (shape, rows) => ({ ...algorithmOf(shape.kind).sheet(shape), task: taskOf(rows, shape.firstPlot) });
 
-// zoomForAnswers(): how large a grid pixel must be shown, in CSS pixels,
-// for answering by pointing (0 where the view stays as the learner set it).
-// mine(): a learner's pixels compared with the last action, or null.
+// How large a grid pixel must be shown, in CSS pixels, for answering by
+// pointing: a finger's size on a touch screen, a mouse's in a course page's
+// frame; 0 where the view stays as the learner set it.
+const zoomForAnswers = () => (touchScreen() ? 24 : document.body.classList.contains('embed') ? 16 : 0);
+
 // codeLine(words): the line of the program's code a plot's decision took.
+// reshow(): the plot shown is to be shown again.
 export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
-                                 zoomForAnswers, mine = () => null, codeLine }) {
+                                 codeLine }) {
   const table = createDecisionTable({ copied: say, codeLine });
   const predict = createPredict({ timeline, request, layout, answered, finished,
                                   told: (answer) => timeline.told(answer) });
@@ -34,6 +38,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
   let shape = null, shapeOf = null;  // the shape, and which action and plots it covers
   let shapeRows = [];                 // the program's words for its plots
   let fetching = null;
+  let mine = null;                    // a learner's pixels compared with the last action
   // The task of the action, from its first plot to be asked.
   let task = { generation: -1, before: -1, text: '', shape: null, tool: '', points: [] };
 
@@ -44,7 +49,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     const first = task.generation === timeline.generation && k <= task.before;
     const own = !first && shape && covers(k) ? shape : null;
     // With Predict on, the table holds no row of a plot not yet shown.
-    table.show(own, k, { worksheet: printView.worksheet, upTo: predict.on ? k : Infinity, mine: mine() });
+    table.show(own, k, { worksheet: printView.worksheet, upTo: predict.on ? k : Infinity, mine });
     viewAids.show(timeline.pixelSize, own);
     const about = first ? task.shape : own;
     const explained = explanation(about, first ? task.tool : tool);
@@ -54,6 +59,14 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     const asked = predict.on && task.generation === timeline.generation;
     taskBox.textContent = asked ? `The task: ${task.text}` : '';
     markAll(pointsLayer, layout, asked ? task.points : [], timeline.pixelSize);
+    viewAids.aimAt(aim());
+  }
+
+  // The grid pixels of the last action, for a zoom to centre on.
+  function aim() {
+    if (task.generation === timeline.generation && task.points.length) return task.points;
+    if (shape && covers(timeline.position)) return shape.named;
+    return timeline.plot ? [timeline.plot.slice(0, 2)] : [];
   }
 
   async function fetchShape(k) {
@@ -88,6 +101,13 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     reshow();
   }
 
+  // With Predict on, a new action is asked from plot k + 1: the task is
+  // set first.
+  function beginAsking(k = 0) {
+    predict.beginAt(k);
+    if (timeline.count > k) fetchTask(k + 1);
+  }
+
   return {
     predict,
     // A worksheet shows the canvas after the first plot of the shape shown.
@@ -95,12 +115,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
       if (on && shape && covers(timeline.position)) timeline.seek(shape.firstPlot);
       else reshow();
     },
-    // With Predict on, a new action is asked from plot k + 1: the task is
-    // set first.
-    beginAsking(k = 0) {
-      predict.beginAt(k);
-      if (timeline.count > k) fetchTask(k + 1);
-    },
+    beginAsking,
     // The plot shown, with its reason once known.
     shown(t) {
       predict.prompt();
@@ -112,11 +127,21 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
       if (makesShape(words.tool) && !covers(t.position)) fetchShape(t.position);
       show(t.position, words.tool);
     },
-    // The grid pixels of the last action, for a zoom to centre on.
-    aim() {
-      if (task.generation === timeline.generation && task.points.length) return task.points;
-      if (shape && covers(timeline.position)) return shape.named;
-      return timeline.plot ? [timeline.plot.slice(0, 2)] : [];
+    // A learner's pixels compared with the last action ({ at(k), plot }),
+    // or none: the decision table gains their column.
+    compared(pixels) {
+      mine = pixels;
+      reshow();
+    },
+    // An action's answer is on the timeline: with Predict on, whatever made
+    // plots is asked from its first, but for Undo and Redo, which give a
+    // drawing back; an action that made none (a release, a key) leaves the
+    // question where it was, though the program showed the last action's
+    // plots to start from them.
+    afterAction(answer, message, wasAt) {
+      const givesBack = message.type === 'undo' || message.type === 'redo';
+      if (predict.on && answer.fresh && answer.count > 0 && !givesBack) beginAsking(0);
+      else if (predict.on && !answer.fresh && timeline.position !== wasAt && wasAt < timeline.count) timeline.seek(wasAt);
     },
     // Predict's place and score kept with the work, back once it is replayed.
     restore(kept) {

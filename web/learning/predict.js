@@ -24,6 +24,7 @@ export function createPredict({ timeline, request, told, layout, answered = () =
   let wrongAt = null; // the grid pixel of the last answer, when it was wrong
   let asking = 0;     // the plot the feedback asks about
   let spent = 0, since = 0;  // time spent answering this action before `since`, and when it began again
+  let graded = false;        // a graded exercise: nothing shows a plot before it is answered
 
   const showMeOffered = () => showMe.getClientRects().length > 0 && !showMe.disabled;
 
@@ -164,9 +165,25 @@ export function createPredict({ timeline, request, told, layout, answered = () =
       box.checked = yes;
       prompt();
     },
+    // A graded exercise shows nothing before it is answered, and Predict
+    // stays on.
+    get graded() { return graded; },
+    set graded(on) {
+      graded = on;
+      document.body.classList.toggle('graded', on);
+      box.disabled = on;
+    },
     asked,
     prompt,
     pick,
+    // A grid pixel chosen on the canvas while a plot is asked: { gx, gy }.
+    pickPixel: ({ gx, gy }, touch) => pick(gx, gy, touch),
+    waitsForAnswer: () => asked() > 0,
+    // The plots the hover line may name are those shown: none ahead.
+    hoverLimit: () => (box.checked ? timeline.position : null),
+    // Where a prediction stands is part of the work: a move of the timeline
+    // with Predict on changes it.
+    movedOn: (t) => box.checked && t.cause === 'move',
     tally: fullTally,
     // Plots ahead that are neither answered nor shown: what a jump ahead
     // would reveal.

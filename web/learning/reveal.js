@@ -3,7 +3,7 @@
 // as shown without an answer. A graded exercise shows nothing ahead at all.
 import { $ } from '../common/dom.js';
 
-export function createRevealQuestion({ predict, graded }) {
+export function createRevealQuestion({ predict }) {
   const question = $('reveal-ask'), yes = $('reveal-yes'), no = $('reveal-no');
   let waiting = null;  // what the learner asked for, until they say
 
@@ -28,7 +28,7 @@ export function createRevealQuestion({ predict, graded }) {
         go();
         return 'now';
       }
-      if (graded()) return 'never';
+      if (predict.graded) return 'never';
       waiting = go;
       question.hidden = false;
       yes.focus({ preventScroll: true });

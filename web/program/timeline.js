@@ -76,6 +76,16 @@ export function createTimeline({ request, shown, pending }) {
     play() { if (t.count > 0) move({ type: 'play' }); },
     pause() { move({ type: 'pause' }); },
     finish() { if (t.playing || t.position !== t.count) t.seek(t.count); },
+    // A playback under way shows the rest at once (the delay switched off).
+    finishPlayback() { if (t.playing) t.finish(); },
+    // The reason of plot k, asked of the program, unless the timeline is on
+    // its way elsewhere: that reason would move the canvas.
+    async explain(k) {
+      if (t.target !== k) return;
+      const answer = await request({ type: 'reason', k });
+      document.documentElement.dataset.reasonMilliseconds = answer.milliseconds.toFixed(1);
+      if (t.position === k) t.explained(answer);
+    },
     setSpeed(speed) {
       t.speed = speed;
       request({ type: 'speed', speed });

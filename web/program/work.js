@@ -72,7 +72,7 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
   function showState(now) {
     state = now;
     // The delay switched off while its plots play: the rest at once.
-    if (!state.delay && timeline.playing) timeline.finish();
+    if (!state.delay) timeline.finishPlayback();
     stateShown(state);
   }
 
@@ -127,8 +127,15 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
     return true;
   }
 
+  // A key of the window. Q ends the desktop program; here there is nothing
+  // to end, and the page says so instead.
+  function pressKey(key) {
+    if (key.toLowerCase() === 'q') say('Q quits the desktop program; the page has nothing to quit, so it does nothing here.');
+    else act({ type: 'key', key });
+  }
+
   return {
-    fresh, failed, act, check, replayEditor, replayRecording, recording, putIn, startMessage,
+    fresh, failed, act, pressKey, check, replayEditor, replayRecording, recording, putIn, startMessage,
     get state() { return state; },
     // The text the program replays at each redisplay (null after an undo).
     get replayed() { return replayed; },

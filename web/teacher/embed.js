@@ -5,6 +5,7 @@
 // code" gives the frame to paste into a course page. A learner's "Copy
 // result" line is theirs to hand in: a convenience, not a proof, since no
 // server is involved.
+import { copyText } from '../common/clipboard.js';
 import { $ } from '../common/dom.js';
 
 export const ANSWER = 'quorl-answer', RESULT = 'quorl-result', SIZE = 'quorl-size';
@@ -20,8 +21,11 @@ const numbers = (t) => ({ right: t.right, answered: t.answered, shown: t.shown, 
                           valueRight: t.valueRight, valued: t.valued });
 
 // link(): the exercise's link, as Share link makes it. graded(): whether it
-// is graded.
-export function createEmbedding({ link, copy, offerLink, graded }) {
+// is graded. say: the status line.
+export function createEmbedding({ link, offerLink, graded, say }) {
+  // A result line on the clipboard, or said where it cannot be put there.
+  const copy = async (line) => say(await copyText(line) ? 'The result is copied, one line to hand in.'
+    : `The result could not be copied here: ${await line}`);
   const framed = window.parent !== window;
   const result = $('copy-result');
   const tell = (message) => {
