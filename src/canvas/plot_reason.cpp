@@ -1,5 +1,7 @@
 #include "canvas/plot_reason.h"
 
+#include "state/program_state.h"
+
 ReasonListener reasonListener = nullptr;
 ReasonFilter reasonFilter = nullptr;
 bool reasonTracking = false;
@@ -31,4 +33,15 @@ std::string reasonValue(std::string_view words, std::string_view key) {
         if (!seen && k == key) found = value, seen = true;
     });
     return std::string(found);
+}
+
+std::string tieWord() { return programState.convention.tie == TieRule::STRAIGHT ? reasonWord("tie", "straight") : ""; }
+
+std::string startWord() {
+    switch (programState.convention.start) {
+        case LineStart::FIRST: return reasonWord("start", "first");
+        case LineStart::LAST: return reasonWord("start", "last");
+        case LineStart::LEFT: break;
+    }
+    return "";
 }

@@ -49,6 +49,11 @@ std::string placeWord();
 std::string reasonWord(const char* key, long long value);
 std::string reasonWord(const char* key, const std::string& value);
 
+// The convention the tools follow, as words, where it is not the window's:
+// " tie=straight", " start=first" (or last); "" for the window's own.
+std::string tieWord();
+std::string startWord();
+
 // Hands each "key=value" word of words to each(key, value), in order.
 template <class Each>
 void forEachReasonWord(std::string_view words, Each each) {

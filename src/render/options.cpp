@@ -11,7 +11,7 @@ constexpr double MAX_FRAME_RATE = 50;  // viewers hold faster frames for 20 ms a
 
 // The options from PLOTS_PER_FRAME to NO_LOOP shape an animation only.
 enum LongOnly {
-    SIZE = 256, PIXEL_SIZE, TRACE, EXPLAIN, CHECK, VERBOSE, MAX_FINDINGS, VERSION, COMPARE, BRIEF,
+    SIZE = 256, PIXEL_SIZE, TRACE, EXPLAIN, CHECK, VERBOSE, MAX_FINDINGS, VERSION, COMPARE, BRIEF, TIE, START,
     ANIMATE, PLOTS_PER_FRAME, FRAME_RATE, DURATION, HOLD, LOOP, NO_LOOP
 };
 
@@ -24,6 +24,8 @@ const option LONG_OPTIONS[] = {
     {"check", no_argument, nullptr, CHECK},
     {"compare", no_argument, nullptr, COMPARE},
     {"brief", no_argument, nullptr, BRIEF},
+    {"tie", required_argument, nullptr, TIE},
+    {"start", required_argument, nullptr, START},
     {"verbose", no_argument, nullptr, VERBOSE},
     {"max-findings", required_argument, nullptr, MAX_FINDINGS},
     {"help", no_argument, nullptr, 'h'},
@@ -140,6 +142,16 @@ std::string parseOptions(int argc, char** argv, Options& o) {
             case COMPARE: o.compare = true; break;
             case BRIEF: o.brief = true; break;
             case VERBOSE: o.verbose = true; break;
+            case TIE:
+                if (value != "diagonal" && value != "straight") return "--tie is diagonal or straight";
+                o.convention.tie = value == "straight" ? TieRule::STRAIGHT : TieRule::DIAGONAL;
+                o.conventionGiven = true;
+                break;
+            case START:
+                if (value != "left" && value != "first") return "--start is left or first";
+                o.convention.start = value == "first" ? LineStart::FIRST : LineStart::LEFT;
+                o.conventionGiven = true;
+                break;
             case MAX_FINDINGS:
                 if (!parseCount(value, 1000000000, n)) return "--max-findings needs a number (0 for no limit)";
                 o.maxFindings = n;

@@ -22,6 +22,8 @@ struct Options {
     bool compare = false, brief = false;  // --compare: descriptors[0] is the shape, the rest learners' lists
     bool explain = false;  // --trace says why each pixel is plotted
     long long maxFindings = 1000;  // per file; 0 shows them all
+    Convention convention;         // --tie, --start: how the tools walk where course books differ
+    bool conventionGiven = false;
     bool help = false, version = false;
 };
 

@@ -31,7 +31,7 @@ bool startIn(const Options& o, TokenReader& in, const std::string& name) {
         if (header.present) width = header.width, height = header.height, pixelSize = header.pixelSize;
     }
     setConsoleSink(toNothing);  // the window's own messages
-    startProgram(width, height, pixelSize);
+    startProgram(width, height, pixelSize, o.convention);
     setConsoleSink(o.verbose ? toStandardError : toNothing);  // standard output is for the image or the trace
     return true;
 }

@@ -8,8 +8,9 @@
 #include "state/program_state.h"
 #include "tools/tools.h"
 
-void startProgram(int width, int height, int pixelSize) {
+void startProgram(int width, int height, int pixelSize, Convention convention) {
     programState = ProgramState{};
+    programState.convention = convention;
     setPointSize(programState.pixelSize);
     reshape(width, height);
     if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);

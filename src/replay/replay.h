@@ -1,6 +1,7 @@
 #pragma once
 
 #include "descriptor/token_reader.h"
+#include "state/program_state.h"
 
 // What quorl-render and the web page both do with a descriptor: start the
 // program as quorl starts, then replay the descriptor as its first
@@ -8,8 +9,9 @@
 // hook; messages reach the console sink.
 
 // The program afresh in a window of the given size, at pixel size 2 or 8
-// (as if B had been pressed), with a blank canvas.
-void startProgram(int width, int height, int pixelSize);
+// (as if B had been pressed), with a blank canvas, its tools following the
+// convention.
+void startProgram(int width, int height, int pixelSize, Convention convention = {});
 
 // Clears the canvas as a redisplay does: the anchor is dropped and a
 // recording starts afresh.

@@ -25,6 +25,21 @@ inline constexpr int PIXEL_SIZES[2] = {2, 8};
 inline constexpr int otherPixelSize(int size) { return size == PIXEL_SIZES[0] ? PIXEL_SIZES[1] : PIXEL_SIZES[0]; }
 inline constexpr bool isPixelSize(int size) { return size == PIXEL_SIZES[0] || size == PIXEL_SIZES[1]; }
 
+// Where course books differ on a line, and which way quorl goes: the step
+// a decision value of 0 takes (a circle's p = 0 too), and the end a line is
+// walked from. quorl-render and the page may choose them; the window never
+// does, and keeps the first of each.
+enum class TieRule : unsigned char { DIAGONAL, STRAIGHT };
+// LAST, the second point given, no one chooses: a comparison walks the lines
+// from it too, to see which end a learner's list walked from.
+enum class LineStart : unsigned char { LEFT, FIRST, LAST };
+struct Convention {
+    TieRule tie = TieRule::DIAGONAL;
+    LineStart start = LineStart::LEFT;
+};
+inline bool operator==(Convention a, Convention b) { return a.tie == b.tie && a.start == b.start; }
+inline bool operator!=(Convention a, Convention b) { return !(a == b); }
+
 // Everything the program knows between two callbacks, besides the frame
 // buffer itself.
 struct ProgramState {
@@ -47,6 +62,7 @@ struct ProgramState {
     bool replayingDescriptor = false;  // suppresses the per-pixel delay
     bool leftButtonDown = false;       // pressed inside the window, not yet released
     bool quitRequested = false;        // Q pressed where it does not end the process
+    Convention convention;             // the tools' choices where course books differ
 };
 
 extern ProgramState programState;

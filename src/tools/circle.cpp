@@ -1,10 +1,13 @@
-// Integer midpoint circle with eight-way symmetry.
+// Integer midpoint circle with eight-way symmetry. y moves down when d ≥ 0;
+// d = 2p + 1 is odd, and the tie of the handouts' p = 0 is d = 1, where a
+// convention may keep y instead.
 //
 // The decision value at pass (x, y) is always the summed error of the two
 // candidates for the next pass, d = 2(x+1)² + y² + (y−1)² − 2r², and for
-// x ≥ 1 the walk's y is the largest y with y² + (y−1)² < 2(r² − x²). Both
-// let the walk jump straight to the passes that can put a pixel inside the
-// window, so a huge circle costs no more than its visible part.
+// x ≥ 1 the walk's y is the largest y with y² + (y−1)² < 2(r² − x²) + t,
+// t = 0, or 2 where ties keep y. Both let the walk jump straight to the
+// passes that can put a pixel inside the window, so a huge circle costs no
+// more than its visible part.
 #include <algorithm>
 #include <vector>
 
@@ -27,9 +30,11 @@ long long decisionAt(long long x, long long y, long long r) {
                                   2 * Wide(r) * r);
 }
 
+bool tiesKeepY() { return programState.convention.tie == TieRule::STRAIGHT; }
+
 long long walkYAt(long long x, long long r) {
     if (x == 0) return r;
-    const Wide limit = 2 * (Wide(r) * r - Wide(x) * x);
+    const Wide limit = 2 * (Wide(r) * r - Wide(x) * x) + (tiesKeepY() ? 2 : 0);
     long long lo = 0, hi = r;  // a y of 0 here means the walk has already ended
     while (lo < hi) {
         const long long mid = lo + (hi - lo + 1) / 2;
@@ -47,6 +52,9 @@ Span offsetsReaching(long long centre, long long count) {
     return {0, std::max(-lo, hi)};
 }
 
+// Whether the pass with decision value d keeps y for the next one.
+bool keepsY(long long d) { return d < 0 || (d == 1 && tiesKeepY()); }
+
 // d is the pass's decision value, before its update. The trace names the
 // line that called.
 void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color,
@@ -58,7 +66,7 @@ void plotOctants(long long cx, long long cy, long long x, long long y, long long
             // p is d in the midpoint form most handouts use: d = 2p + 1, and d is always odd.
             explainNextPlot("circle", reasonWord("x", x) + reasonWord("y", y) + reasonWord("d", d) +
                                           reasonWord("p", (d - 1) / 2) + reasonWord("point", i + 1) +
-                                          reasonWord("moves_y", d < 0 ? "no" : "yes"));
+                                          reasonWord("moves_y", keepsY(d) ? "no" : "yes") + tieWord());
         setPixel(static_cast<int>(px), static_cast<int>(py), color, line);
     }
 }
@@ -86,7 +94,7 @@ void drawCircle(int cx, int cy, long long r) {
 
         for (; x <= span.last && x <= y; ++x) {
             plotOctants(cx, cy, x, y, d, color);
-            if (d < 0) {
+            if (keepsY(d)) {
                 d += 4 * x + 6;
             } else {
                 d += 4 * (x - y) + 10;

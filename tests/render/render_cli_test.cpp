@@ -26,7 +26,7 @@ TEST_F(RenderTest, HelpDescribesTheOptions) {
     const Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: quorl-render [OPTION]... FILE -o IMAGE.png", 0), 0u);
-    for (const char* option : {"--size", "--pixel-size", "--trace", "--check", "--max-findings", "--verbose"})
+    for (const char* option : {"--size", "--pixel-size", "--trace", "--check", "--max-findings", "--verbose", "--tie", "--start"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -72,6 +72,10 @@ TEST_F(RenderTest, BadOptionsFailWithAMessageAndWriteNothing) {
          "--frame-rate 200 is faster than viewers show: 50 frames a second at most"},
         {{desc, "--animate", png + ".gif", "--frame-rate=50.5"}, "--frame-rate 50.5 is faster than viewers show"},
         {{desc, "-o", png, "--explain"}, "--explain says why each traced pixel is plotted: it needs --trace"},
+        {{desc, "-o", png, "--tie=up"}, "--tie is diagonal or straight"},
+        {{desc, "-o", png, "--tie"}, "--tie needs a value"},
+        {{desc, "-o", png, "--start=last"}, "--start is left or first"},
+        {{desc, "-o", png, "--start=Left"}, "--start is left or first"},
     };
     for (const OptionErrorCase& c : cases) {
         const Outcome r = run(c.args);
@@ -165,6 +169,15 @@ const TraceCase TRACE_CASES[] = {
      "6 5 0 0 255\n6 5 0 0 255\n4 5 0 0 255\n4 5 0 0 255\n5 6 0 0 255\n5 4 0 0 255\n5 6 0 0 255\n5 4 0 0 255\n"},
     {"Fill", "COLOR 2\nF 0 0", {"--size", "6x4"}, "0 0 255 0 0\n1 0 255 0 0\n2 0 255 0 0\n2 1 255 0 0\n1 1 255 0 0\n0 1 255 0 0\n"},
     {"AirbrushDab", "A 1 1", {"--size", "6x4"}, "0 0 52 52 52\n0 1 36 36 36\n1 0 36 36 36\n1 1 0 0 0\n2 0 52 52 52\n2 1 36 36 36\n"},
+    // The conventions of other course books: ties (d = 0 before steps 1 and 3)
+    // stepping straight, the walk from the point given first.
+    {"LineTiesStraight", "L 0 0 4 2", {"--tie=straight"}, "0 0 0 0 0\n1 0 0 0 0\n2 1 0 0 0\n3 1 0 0 0\n4 2 0 0 0\n"},
+    {"LineFromTheFirstPoint", "L 4 2 0 0", {"--start", "first"}, "4 2 0 0 0\n3 1 0 0 0\n2 1 0 0 0\n1 0 0 0 0\n0 0 0 0 0\n"},
+    {"LineFromTheLeftEnd", "L 4 2 0 0", {"--start=left", "--tie=diagonal"}, "0 0 0 0 0\n1 1 0 0 0\n2 1 0 0 0\n3 2 0 0 0\n4 2 0 0 0\n"},
+    // Radius 4 meets p = 0 at the pass (1, 4): kept, the pass (2, 4) follows.
+    // Its quarter on a 5 by 5 grid.
+    {"CircleTieKeepsY", "C 0 0 4", {"--tie=straight", "--size=10x10"}, "4 0 0 0 0\n4 0 0 0 0\n0 4 0 0 0\n0 4 0 0 0\n4 1 0 0 0\n"
+     "1 4 0 0 0\n4 2 0 0 0\n2 4 0 0 0\n3 3 0 0 0\n3 3 0 0 0\n"},
 };
 
 class TraceTest : public RenderTest, public testing::WithParamInterface<TraceCase> {};

@@ -60,17 +60,18 @@ TEST_F(CanvasTest, LargeCircleStaysWithinHalfAPixelOfItsRadius) {
     }
 }
 
-// The textbook walk without skipping, as the reference for clipped circles.
-std::vector<Point> referenceCircle(long long cx, long long cy, long long r) {
+// The textbook walk without skipping, as the reference for clipped circles,
+// in the handouts' p (p = 1 − r); a tie, p = 0, moves y or keeps it.
+std::vector<Point> referenceCircle(long long cx, long long cy, long long r, bool tieKeepsY = false) {
     std::vector<Point> out;
-    long long x = 0, y = r, d = 3 - 2 * r;
+    long long x = 0, y = r, p = 1 - r;
     while (x <= y) {
         const long long pts[8][2] = {{cx + y, cy + x}, {cx + y, cy - x}, {cx - y, cy + x}, {cx - y, cy - x},
                                      {cx + x, cy + y}, {cx + x, cy - y}, {cx - x, cy + y}, {cx - x, cy - y}};
-        for (auto& p : pts)
-            if (p[0] >= 0 && p[1] >= 0 && p[0] < 320 && p[1] < 240) out.push_back({int(p[0]), int(p[1])});
-        if (d < 0) d += 4 * x + 6;
-        else d += 4 * (x - y) + 10, --y;
+        for (auto& pt : pts)
+            if (pt[0] >= 0 && pt[1] >= 0 && pt[0] < 320 && pt[1] < 240) out.push_back({int(pt[0]), int(pt[1])});
+        if (p < 0 || (p == 0 && tieKeepsY)) p += 2 * x + 3;
+        else p += 2 * (x - y) + 5, --y;
         ++x;
     }
     return out;
@@ -79,12 +80,32 @@ std::vector<Point> referenceCircle(long long cx, long long cy, long long r) {
 TEST_F(CanvasTest, CirclesCrossingTheWindowMatchTheUnclippedWalk) {
     std::mt19937 random(777);
     std::uniform_int_distribution<int> centre(-1500, 1500), radius(0, 3000);
-    for (int n = 0; n < 1000; ++n) {
-        const int cx = centre(random), cy = centre(random), r = radius(random);
-        plots.clear();
-        drawCircle(cx, cy, r);
-        ASSERT_EQ(plottedPoints(), referenceCircle(cx, cy, r)) << cx << " " << cy << " " << r;
+    for (const TieRule tie : {TieRule::DIAGONAL, TieRule::STRAIGHT}) {
+        programState.convention.tie = tie;
+        for (int n = 0; n < 1000; ++n) {
+            const int cx = centre(random), cy = centre(random), r = radius(random);
+            plots.clear();
+            drawCircle(cx, cy, r);
+            ASSERT_EQ(plottedPoints(), referenceCircle(cx, cy, r, tie == TieRule::STRAIGHT)) << cx << " " << cy << " " << r;
+        }
     }
+}
+
+// Radius 4 meets p = 0 at its pass (1, 4) (p = 1 − 4, then + 2·0 + 3):
+// moving y there, the window's rule, plots the pass (2, 3) next; keeping it,
+// (2, 4).
+TEST_F(CanvasTest, ACircleTieKeepsYWhereTheConventionSaysSo) {
+    const auto passes = [&] {
+        std::vector<Point> firstPoints;
+        for (size_t i = 4; i < plots.size(); i += 8) firstPoints.push_back({plots[i].x - 50, plots[i].y - 40});
+        return firstPoints;
+    };
+    drawCircle(50, 40, 4);
+    EXPECT_EQ(passes(), (std::vector<Point>{{0, 4}, {1, 4}, {2, 3}, {3, 3}}));
+    plots.clear();
+    programState.convention.tie = TieRule::STRAIGHT;
+    drawCircle(50, 40, 4);
+    EXPECT_EQ(passes(), (std::vector<Point>{{0, 4}, {1, 4}, {2, 4}, {3, 3}}));
 }
 
 TEST_F(CanvasTest, HugeCircleThroughTheWindowDrawsItsVisibleArc) {

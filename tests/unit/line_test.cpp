@@ -48,11 +48,54 @@ TEST_P(LineTest, PlotsExactPixelsInWalkingOrder) {
 INSTANTIATE_TEST_SUITE_P(Lines, LineTest, testing::ValuesIn(LINE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The textbook walk without any clipping, as the reference for long lines.
-std::vector<Point> referenceLine(long long x0, long long y0, long long x1, long long y1) {
-    if (x0 > x1) std::swap(x0, x1), std::swap(y0, y1);
-    long long dx = x1 - x0, dy = y1 - y0, sy = 1;
+// Where course books differ: the step a tie takes, the end walked from.
+// The window's own convention is the first; the table is read by hand.
+struct ConventionCase {
+    const char* name;
+    Convention convention;
+    Point from, to;
+    std::vector<Point> expected;
+};
+
+const ConventionCase CONVENTION_CASES[] = {
+    // d = 0 before steps 1 and 3 of L 0 0 4 2.
+    {"TiesDiagonal", {TieRule::DIAGONAL, LineStart::LEFT}, {0, 0}, {4, 2}, {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+    {"TiesStraight", {TieRule::STRAIGHT, LineStart::LEFT}, {0, 0}, {4, 2}, {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {4, 2}}},
+    {"TiesStraightSteep", {TieRule::STRAIGHT, LineStart::LEFT}, {0, 0}, {2, 4}, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
+    // From the point given first, leftwards: the ties fall the other way.
+    {"FromTheFirstPoint", {TieRule::DIAGONAL, LineStart::FIRST}, {4, 2}, {0, 0}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+    {"FromTheFirstPointTiesStraight", {TieRule::STRAIGHT, LineStart::FIRST}, {4, 2}, {0, 0},
+     {{4, 2}, {3, 2}, {2, 1}, {1, 1}, {0, 0}}},
+    {"FromTheFirstPointRightwards", {TieRule::DIAGONAL, LineStart::FIRST}, {0, 0}, {4, 2},
+     {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}}},
+    {"SteepFromTheFirstPointDownLeft", {TieRule::DIAGONAL, LineStart::FIRST}, {2, 4}, {0, 0},
+     {{2, 4}, {1, 3}, {1, 2}, {0, 1}, {0, 0}}},
+    {"FromTheSecondPoint", {TieRule::DIAGONAL, LineStart::LAST}, {0, 0}, {4, 2}, {{4, 2}, {3, 1}, {2, 1}, {1, 0}, {0, 0}}},
+    {"VerticalFromTheSecondPoint", {TieRule::DIAGONAL, LineStart::LAST}, {3, 1}, {3, 3}, {{3, 3}, {3, 2}, {3, 1}}},
+};
+
+class ConventionTest : public CanvasTest, public testing::WithParamInterface<ConventionCase> {};
+
+TEST_P(ConventionTest, ChoosesTheStepAndTheEndItIsTold) {
+    const ConventionCase& c = GetParam();
+    programState.convention = c.convention;
+    drawLine(c.from.x, c.from.y, c.to.x, c.to.y);
+    EXPECT_EQ(plottedPoints(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conventions, ConventionTest, testing::ValuesIn(CONVENTION_CASES),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The textbook walk without any clipping, as the reference for long lines:
+// from the left end or the point given first (or second), ties diagonal or
+// straight.
+std::vector<Point> referenceLine(long long x0, long long y0, long long x1, long long y1, Convention c = {}) {
+    const bool swap = c.start == LineStart::LAST || (c.start == LineStart::LEFT && x0 > x1);
+    if (swap) std::swap(x0, x1), std::swap(y0, y1);
+    long long dx = x1 - x0, dy = y1 - y0, sx = 1, sy = 1;
+    if (dx < 0) dx = -dx, sx = -1;
     if (dy < 0) dy = -dy, sy = -1;
+    const bool straightAtTie = c.tie == TieRule::STRAIGHT;
     std::vector<Point> out;
     auto plot = [&](long long x, long long y) {
         if (x >= 0 && y >= 0 && x < 320 && y < 240) out.push_back({int(x), int(y)});
@@ -62,15 +105,16 @@ std::vector<Point> referenceLine(long long x0, long long y0, long long x1, long 
     if (dx >= dy) {
         long long d = 2 * dy - dx;
         for (long long i = 0; i < dx; ++i) {
-            if (d < 0) d += 2 * dy;
+            if (d < 0 || (d == 0 && straightAtTie)) d += 2 * dy;
             else y += sy, d += 2 * dy - 2 * dx;
-            plot(++x, y);
+            x += sx;
+            plot(x, y);
         }
     } else {
         long long d = 2 * dx - dy;
         for (long long i = 0; i < dy; ++i) {
-            if (d < 0) d += 2 * dx;
-            else ++x, d += 2 * dx - 2 * dy;
+            if (d < 0 || (d == 0 && straightAtTie)) d += 2 * dx;
+            else x += sx, d += 2 * dx - 2 * dy;
             y += sy;
             plot(x, y);
         }
@@ -81,13 +125,17 @@ std::vector<Point> referenceLine(long long x0, long long y0, long long x1, long 
 TEST_F(CanvasTest, LinesCrossingTheWindowMatchTheUnclippedWalk) {
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> coordinate(-3000, 3000);
-    for (int n = 0; n < 2000; ++n) {
-        const int x0 = coordinate(random), y0 = coordinate(random);
-        const int x1 = coordinate(random), y1 = coordinate(random);
-        plots.clear();
-        drawLine(x0, y0, x1, y1);
-        ASSERT_EQ(plottedPoints(), referenceLine(x0, y0, x1, y1))
-            << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+    for (const Convention c : {Convention{}, Convention{TieRule::STRAIGHT, LineStart::LEFT},
+                               Convention{TieRule::DIAGONAL, LineStart::FIRST}, Convention{TieRule::STRAIGHT, LineStart::LAST}}) {
+        programState.convention = c;
+        for (int n = 0; n < 2000; ++n) {
+            const int x0 = coordinate(random), y0 = coordinate(random);
+            const int x1 = coordinate(random), y1 = coordinate(random);
+            plots.clear();
+            drawLine(x0, y0, x1, y1);
+            ASSERT_EQ(plottedPoints(), referenceLine(x0, y0, x1, y1, c))
+                << "(" << x0 << ", " << y0 << ") to (" << x1 << ", " << y1 << ")";
+        }
     }
 }
 

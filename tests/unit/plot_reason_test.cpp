@@ -9,6 +9,7 @@
 #include "canvas_fixture.h"
 #include "commands/keyboard.h"
 #include "descriptor/descriptor_player.h"
+#include "tools/reasons/said.h"
 #include "tools/tools.h"
 
 namespace {
@@ -58,6 +59,36 @@ TEST_F(ReasonTest, ALineSaysItsDecisionValueAndStep) {
                                "2,3: tool=line major=y d=0 step=diagonal" + inc + " i=3",
                                "2,4: tool=line major=y d=-4 step=straight" + inc + " i=4",
                            }));
+}
+
+// Another course book's convention is said in the words, and in the
+// sentences made of them; the window's adds no word.
+TEST_F(ReasonTest, AConventionIsSaidWhereItDecides) {
+    programState.convention = Convention{TieRule::STRAIGHT, LineStart::FIRST};
+    drawLine(4, 2, 0, 0);  // from (4, 2): d = 0 straight to (3, 2), then 4 diagonal to (2, 1)
+    const std::string inc = " inc_straight=4 inc_diagonal=-4";
+    ASSERT_GE(heard.size(), 3u);
+    EXPECT_EQ(explained()[0], "4,2: tool=line major=x" + inc + " i=0 tie=straight start=first");
+    EXPECT_EQ(explained()[1], "3,2: tool=line major=x d=0 step=straight" + inc + " i=1 tie=straight start=first");
+    EXPECT_EQ(reasonSentence(heard[0]), "It is where the line starts, the point given first: no decision chooses it.");
+    EXPECT_EQ(reasonSentence(heard[1]), "Decision value 0 before this step: a tie at 0, which steps straight here (below "
+                                        "0 or at 0, a tie, steps straight (as --tie=straight); above 0 steps diagonally).");
+    plots.clear(), heard.clear();
+    // Radius 4: p = −3 at (0, 4), then p = 0 at (1, 4), a tie that keeps y.
+    drawCircle(10, 10, 4);
+    ASSERT_GE(heard.size(), 9u);
+    EXPECT_EQ(explained()[8], "14,11: tool=circle x=1 y=4 d=1 p=0 point=1 moves_y=no tie=straight");
+    EXPECT_EQ(reasonSentence(heard[8]), "The pass (x, y) = (1, 4) plots its symmetric point 1 of 8, (cx + y, cy + x); "
+                                        "decision value 1 (p = 0): p = 0, a tie, so y stays for the next pass (as "
+                                        "--tie=straight).");
+    programState.convention = Convention{};
+    plots.clear(), heard.clear();
+    drawCircle(10, 10, 4);
+    ASSERT_GE(heard.size(), 9u);
+    EXPECT_EQ(explained()[8], "14,11: tool=circle x=1 y=4 d=1 p=0 point=1 moves_y=yes");
+    EXPECT_EQ(reasonSentence(heard[8]), "The pass (x, y) = (1, 4) plots its symmetric point 1 of 8, (cx + y, cy + x); "
+                                        "decision value 1 (p = 0): p = 0, a tie, so y moves down for the next pass (the "
+                                        "window's rule at a tie).");
 }
 
 TEST_F(ReasonTest, ACircleSaysItsPassAndWhichOfTheEightPoints) {

@@ -14,6 +14,14 @@ std::string pointName(const std::string& point) {
 
 }  // namespace
 
+std::string whatPDecides(long long p, const std::string& words) {
+    const bool keeps = reasonValue(words, "tie") == "straight";
+    if (p == 0)
+        return keeps ? "p = 0, a tie, so y stays for the next pass (as --tie=straight)"
+                     : "p = 0, a tie, so y moves down for the next pass (the window's rule at a tie)";
+    return p < 0 ? "below 0, so y stays for the next pass" : "above 0, so y moves down for the next pass";
+}
+
 std::optional<ReasonEntry> explainCircle(const std::string& key, const std::string& value, const std::string& words) {
     if (key == "x") return ReasonEntry{"Pass x", value};
     if (key == "y") return ReasonEntry{"Pass y", value};
@@ -23,15 +31,14 @@ std::optional<ReasonEntry> explainCircle(const std::string& key, const std::stri
         return ReasonEntry{"Symmetric point", value + " of 8: " + pointName(value) + ", with x = " +
                                                   reasonValue(words, "x") + ", y = " + reasonValue(words, "y")};
     if (key == "moves_y") return ReasonEntry{"Moves y after this pass", value};
+    if (key == "tie") return ReasonEntry{"At a tie (p = 0)", "y stays, as this convention has it"};
     return std::nullopt;
 }
 
 std::string circleSentence(const std::string& words) {
-    const long long d = numberIn(reasonValue(words, "d"));
+    const long long p = numberIn(reasonValue(words, "p"));
     const std::string point = reasonValue(words, "point");
     return "The pass (x, y) = (" + reasonValue(words, "x") + ", " + reasonValue(words, "y") +
            ") plots its symmetric point " + std::to_string(numberIn(point)) + " of 8, " + pointName(point) +
-           "; decision value " + minus(d) + " (p = " + minus(reasonValue(words, "p")) + "): " +
-           (d < 0 ? "below 0, so y stays for the next pass" : "0 or more, so y moves down for the next pass") +
-           " (a tie at 0 moves y down).";
+           "; decision value " + minus(reasonValue(words, "d")) + " (p = " + minus(p) + "): " + whatPDecides(p, words) + ".";
 }

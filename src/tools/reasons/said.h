@@ -45,6 +45,8 @@ std::string lineSentence(const std::string& words);
 std::string rectangleSentence(const std::string& words);
 std::optional<ReasonEntry> explainCircle(const std::string& key, const std::string& value, const std::string& words);
 std::string circleSentence(const std::string& words);
+// What a circle's pass does with its p, the convention of its words followed.
+std::string whatPDecides(long long p, const std::string& words);
 std::optional<ReasonEntry> explainFill(const std::string& key, const std::string& value, const std::string& words);
 std::string fillSentence(const std::string& words);
 std::optional<ReasonEntry> explainAirbrush(const std::string& key, const std::string& value, const std::string& words);
