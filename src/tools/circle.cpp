@@ -52,12 +52,9 @@ Span offsetsReaching(long long centre, long long count) {
     return {0, std::max(-lo, hi)};
 }
 
-// Whether the pass with decision value d keeps y for the next one.
-bool keepsY(long long d) { return d < 0 || (d == 1 && tiesKeepY()); }
-
-// d is the pass's decision value, before its update. The trace names the
-// line that called.
-void plotOctants(long long cx, long long cy, long long x, long long y, long long d, Color color,
+// d is the pass's decision value, before its update, and keepsY what it
+// decides. The trace names the line that called.
+void plotOctants(long long cx, long long cy, long long x, long long y, long long d, bool keepsY, Color color,
                  int line = __builtin_LINE()) {
     for (int i = 0; i < 8; ++i) {
         const long long px = cx + circlePointX(i, x, y), py = cy + circlePointY(i, x, y);
@@ -66,7 +63,7 @@ void plotOctants(long long cx, long long cy, long long x, long long y, long long
             // p is d in the midpoint form most handouts use: d = 2p + 1, and d is always odd.
             explainNextPlot("circle", reasonWord("x", x) + reasonWord("y", y) + reasonWord("d", d) +
                                           reasonWord("p", (d - 1) / 2) + reasonWord("point", i + 1) +
-                                          reasonWord("moves_y", keepsY(d) ? "no" : "yes") + tieWord());
+                                          reasonWord("moves_y", keepsY ? "no" : "yes") + tieWord());
         setPixel(static_cast<int>(px), static_cast<int>(py), color, line);
     }
 }
@@ -83,6 +80,7 @@ void drawCircle(int cx, int cy, long long r) {
     std::sort(passes.begin(), passes.end(), [](Span a, Span b) { return a.first < b.first; });
 
     const Color color = programState.currentColor;
+    const bool tieKeepsY = tiesKeepY();
     long long next = 0;  // passes before this one are done
     for (const Span& span : passes) {
         // Window: the span's first pass, y and d there from their closed forms
@@ -93,8 +91,10 @@ void drawCircle(int cx, int cy, long long r) {
         long long d = decisionAt(x, y, r);
 
         for (; x <= span.last && x <= y; ++x) {
-            plotOctants(cx, cy, x, y, d, color);
-            if (keepsY(d)) {
+            // p < 0 keeps y, and so does the tie p = 0 (d = 1) where ties keep it.
+            const bool keepsY = d < 0 || (d == 1 && tieKeepsY);
+            plotOctants(cx, cy, x, y, d, keepsY, color);
+            if (keepsY) {
                 d += 4 * x + 6;
             } else {
                 d += 4 * (x - y) + 10;

@@ -3,6 +3,8 @@
 // only serves the window, which opens with a "// Window:" comment and runs
 // to the next blank line. Lines count from 1, as the trace's src=FILE:LINE.
 
+import { variablesOf } from './code-variables.js';
+
 const code = (line) => line.replace(/\/\/.*$/, '');
 const WINDOW = /^\s*\/\/ Window: ?/;
 
@@ -89,9 +91,16 @@ function testOf(source, elseBlock) {
   return block.open;
 }
 
-// A simple test of one variable against a number, as the tools write their
-// decisions ("if (d < 0) {"), worked out from the plot's words.
+// A simple test, as the tools write their decisions, worked out from the
+// plot's words: one variable against a number ("if (d < 0) {"), or a
+// variable the Code panel shows as true or false ("if (keepsY) {").
 function holds(test, words) {
+  const named = /\bif \((!?)([A-Za-z_]\w*)\)/.exec(test);
+  if (named) {
+    const shown = variablesOf(words).find(([name]) => name === named[2]);
+    if (!shown || (shown[1] !== 'true' && shown[1] !== 'false')) return null;
+    return (shown[1] === 'true') !== (named[1] === '!');
+  }
   const m = /\bif \((\w+) (<|<=|>|>=|==|!=) (-?\d+)\)/.exec(test);
   if (!m || words[m[1]] === undefined) return null;
   const [a, b] = [Number(words[m[1]]), Number(m[3])];

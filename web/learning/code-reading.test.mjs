@@ -21,14 +21,17 @@ function plotsOf(descriptor) {
 
 const text = (src, n) => src.lines[n].trim();
 
+// The straight step's test, as line.cpp writes it.
+const STRAIGHT = 'if (d < 0 || (d == 0 && tieStraight)) {';
+
 test('each plot\'s decision is the test its words say, and the branch taken', () => {
   const CASES = [
     // what, descriptor, the function, the decision expected for a plot's words
     ['a shallow line', 'L 0 0 10 4', 'walkLine', (w) => (w.step === undefined ? null
-      : w.step === 'straight' ? ['if (d < 0) {'] : ['if (d < 0) {', '} else {'])],
+      : w.step === 'straight' ? [STRAIGHT] : [STRAIGHT, '} else {'])],
     ['a steep line walked down', 'L 5 30 0 0', 'walkLine', (w) => (w.step === undefined ? null
-      : w.step === 'straight' ? ['if (d < 0) {'] : ['if (d < 0) {', '} else {'])],
-    ['a circle', 'C 40 40 9', 'drawCircle', (w) => (w.moves_y === 'no' ? ['if (d < 0) {'] : ['if (d < 0) {', '} else {'])],
+      : w.step === 'straight' ? [STRAIGHT] : [STRAIGHT, '} else {'])],
+    ['a circle', 'C 40 40 9', 'drawCircle', (w) => (w.moves_y === 'no' ? ['if (keepsY) {'] : ['if (keepsY) {', '} else {'])],
     ['a fill', 'R 0 0 6 6\nCOLOR 2\nF 3 3', 'floodFill', (w) => [w.run ? `while (${w.run} ` : 'while (!stack.empty()) {']],
   ];
   for (const [what, descriptor, name, expected] of CASES) {
@@ -91,7 +94,7 @@ test('the variables are the code\'s own names with the plot\'s values', () => {
   assert.deepEqual(variablesOf(first).slice(0, 2), [['i', '0'], ['d', 'not tested yet: the walk\'s first pixel']]);
   assert.deepEqual(variablesOf(second), [['i', '1'], ['d', '−2 tested, 4 after the straight step'],
                                          [name.get('inc_straight'), '6'], [name.get('inc_diagonal'), '−10'],
-                                         [name.get('major'), 'true']]);
+                                         [name.get('major'), 'true'], ['tieStraight', 'false']]);
   for (const [shown] of variablesOf(second)) assert.ok(declared.has(shown), `${shown} is not a name of ${fn.name}`);
   const [pass] = plotsOf('C 10 10 4');
   const circle = source(placeOf(pass).file), drawCircle = functionAt(circle, placeOf(pass).line);

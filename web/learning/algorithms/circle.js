@@ -79,6 +79,8 @@ const because = (w) => `the pass (x, y) = (${w.x}, ${w.y}) plots its symmetric p
 const values = (words) => [Number(words.d), Number(words.p)];
 
 const variables = (w) => [['x', w.x], ['y', w.y], ['d', `${minus(w.d)} (p = ${minus(w.p)} in handouts)`],
+                          ['keepsY', w.moves_y === 'no' ? 'true' : 'false'],
+                          ['tieKeepsY', w.tie === 'straight' ? 'true' : 'false'],
                           ['i (the point)', `${Number(w.point) - 1}, point ${w.point} of 8`]];
 
 // The handout's table: one row a pass, with the eight pixels it plots.

@@ -103,7 +103,7 @@ export function variables(w) {
   const d = w.d === undefined ? ['d', 'not tested yet: the walk\'s first pixel']
     : ['d', `${minus(w.d)} tested, ${minus(Number(w.d) + Number(w.step === 'straight' ? w.inc_straight : w.inc_diagonal))} after the ${w.step} step`];
   return [['i', w.i], d, ['incStraight', minus(w.inc_straight)], ['incDiagonal', minus(w.inc_diagonal)],
-          ['xMajor', w.major === 'x' ? 'true' : 'false']];
+          ['xMajor', w.major === 'x' ? 'true' : 'false'], ['tieStraight', w.tie === 'straight' ? 'true' : 'false']];
 }
 
 // The handout's table: one row a decision, k from 0 at the first.

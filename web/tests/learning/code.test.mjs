@@ -11,6 +11,9 @@ after(async () => { await session.close(); });
 
 const link = (d, more = '') => `#p=8${more}&d=${encodeURIComponent(d)}`;
 
+// The test of the line's straight step, as src/tools/line.cpp writes it.
+const STRAIGHT_TEST = 'if (d < 0 || (d == 0 && tieStraight))';
+
 // Each plot's words from the program's trace.
 function traced(descriptor) {
   const out = execFileSync(renderer, ['-', '--trace', '--explain', '--pixel-size=8'], { input: descriptor }).toString();
@@ -53,8 +56,8 @@ test('stepping a line moves the highlight between the straight and the diagonal 
     assert.equal(shown.variables.i, words.i, `plot ${k + 1}`);
     const tests = shown.decided.filter((text) => /^(if|\} else)/.test(text));
     if (!words.step) assert.deepEqual(tests, [], 'the first pixel: no decision');
-    else if (words.step === 'straight') assert.deepEqual(tests.map((t) => t.split(' {')[0]), ['if (d < 0)'], `plot ${k + 1}`);
-    else assert.deepEqual(tests.map((t) => t.split(' {')[0]), ['if (d < 0)', '} else'], `plot ${k + 1}`);
+    else if (words.step === 'straight') assert.deepEqual(tests.map((t) => t.split(' {')[0]), [STRAIGHT_TEST], `plot ${k + 1}`);
+    else assert.deepEqual(tests.map((t) => t.split(' {')[0]), [STRAIGHT_TEST, '} else'], `plot ${k + 1}`);
     assert.equal(shown.current, shown.decided.length + 1);
   }
   // Back again: the highlight follows.
