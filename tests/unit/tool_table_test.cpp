@@ -53,7 +53,10 @@ TEST_F(ToolTableTest, EachToolsPlotsGiveItsOwnWordsInTheTablesOrder) {
         {'r', {{2, 2}, {6, 5}}},
         {'a', {{40, 40}}},
     };
+    // Under another course book's convention too, which adds its words.
+    for (const Convention convention : {Convention{}, Convention{TieRule::STRAIGHT, LineStart::FIRST}})
     for (const Case& c : CASES) {
+        programState.convention = convention;
         const ToolRow* tool = toolForKey(c.key);
         ASSERT_NE(tool, nullptr) << c.key;
         SCOPED_TRACE(tool->name);
