@@ -42,14 +42,13 @@ void takeDescriptor(CommandLine& c, char* argument) {
 
 }  // namespace
 
-CommandLine parseCommandLine(int argc, char** argv) {
-    CommandLine c;
+bool parseCommandLine(int argc, char** argv, CommandLine& c, std::string& why) {
     c.forGlut.push_back(argv[0]);
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--") {
             if (i + 1 < argc) takeDescriptor(c, argv[i + 1]);
-            return c;
+            return true;
         }
         if (glutOptionWithValue(argv[i])) {
             c.forGlut.push_back(argv[i]);
@@ -64,15 +63,15 @@ CommandLine parseCommandLine(int argc, char** argv) {
             c.version = true;
         } else if (a == "--record" || a.rfind("--record=", 0) == 0) {
             if (a == "--record" && i + 1 >= argc) {
-                c.error = "--record needs a file name";
-                return c;
+                why = "--record needs a file name";
+                return false;
             }
             c.recordPath = a == "--record" ? argv[++i] : a.substr(9);
             c.record = true;
         } else {
-            c.error = "unknown option " + a;
-            return c;
+            why = "unknown option " + a;
+            return false;
         }
     }
-    return c;
+    return true;
 }

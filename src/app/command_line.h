@@ -11,12 +11,12 @@ struct CommandLine {
     bool help = false, version = false;
     std::string recordPath;
     bool record = false;
-    std::string error;           // an option that is not known, or lacks its value
     std::vector<char*> forGlut;  // the program name, GLUT's options and any surplus arguments
     std::string descriptor;
     bool descriptorGiven = false;
 };
 
-CommandLine parseCommandLine(int argc, char** argv);
+// False, with why (an option that is not known, or lacks its value).
+bool parseCommandLine(int argc, char** argv, CommandLine& line, std::string& why);
 
 extern const std::string HELP_TEXT;

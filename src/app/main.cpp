@@ -38,8 +38,8 @@ static int failure(const std::string& text) {
 
 int main(int argc, char** argv) {
     ProgramState& s = programState;
-    CommandLine line = parseCommandLine(argc, argv);
-    if (!line.error.empty()) return failure(line.error + " (see --help)");
+    CommandLine line;
+    if (std::string why; !parseCommandLine(argc, argv, line, why)) return failure(why + " (see --help)");
     if (line.help) return std::fputs(HELP_TEXT.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     if (line.version) return std::puts("quorl " QUORL_VERSION) >= 0 && std::fflush(stdout) == 0 ? 0 : 2;
     std::string error;

@@ -116,11 +116,12 @@ Picture pictureFor(const PlotTally& plots, const std::vector<LearnerPixel>& pixe
     return p;
 }
 
-std::string pictureProblem(const Picture& p) {
-    if (p.pictureWidth() <= MAX_PICTURE_SIDE && p.pictureHeight() <= MAX_PICTURE_SIDE) return "";
-    return "a picture of the list over this shape would be " + std::to_string(p.pictureWidth()) + "x" +
-           std::to_string(p.pictureHeight()) + ", larger than " + std::to_string(MAX_PICTURE_SIDE) + "x" +
-           std::to_string(MAX_PICTURE_SIDE) + ": not written";
+bool pictureFits(const Picture& p, std::string& why) {
+    if (p.pictureWidth() <= MAX_PICTURE_SIDE && p.pictureHeight() <= MAX_PICTURE_SIDE) return true;
+    why = "a picture of the list over this shape would be " + std::to_string(p.pictureWidth()) + "x" +
+          std::to_string(p.pictureHeight()) + ", larger than " + std::to_string(MAX_PICTURE_SIDE) + "x" +
+          std::to_string(MAX_PICTURE_SIDE) + ": not written";
+    return false;
 }
 
 void keepCanvas(Picture& p) {
@@ -244,8 +245,7 @@ int compareBatch(const Options& o, Shape& shape, Batch& batch, OutputFile& out) 
     Picture picture;
     if (o.haveOutput) {
         picture = pictureFor(collector.tally, batch.lists.back().pixels);
-        if (const std::string problem = pictureProblem(picture); !problem.empty())
-            return failWith(printable(o.output) + ": " + problem);
+        if (std::string why; !pictureFits(picture, why)) return failWith(printable(o.output) + ": " + why);
         keepCanvas(picture);
     }
     // Verdicts alone need no reasons.
@@ -260,7 +260,7 @@ int compareBatch(const Options& o, Shape& shape, Batch& batch, OutputFile& out) 
         if (worst < 2 && !c.same) worst = 1;
     }
     if (!o.haveOutput || worst == 2) return worst;
-    if (const std::string problem = startNamedOutput(out); !problem.empty()) return failWith(problem);
+    if (std::string why; !startNamedOutput(out, why)) return failWith(why);
     errno = 0;
     if (!writeOverlay(out.stream, picture, batch.lists.back().pixels)) {
         const int why = errno ? errno : EIO;
@@ -273,25 +273,25 @@ int compareBatch(const Options& o, Shape& shape, Batch& batch, OutputFile& out) 
 
 // -o is found before anything is read, and held to rendering's rules: not
 // the descriptor nor the list, by any name.
-std::string outputProblem(const Options& o, OutputFile& out) {
-    if (const std::string problem = pngNameProblem(o.output); !problem.empty()) return printable(o.output) + ": " + problem;
-    if (std::string problem = findNamedOutput(o.output, out); !problem.empty()) return problem;
+bool outputAllowed(const Options& o, OutputFile& out, std::string& why) {
+    if (!pngName(o.output, why)) {
+        why = printable(o.output) + ": " + why;
+        return false;
+    }
+    if (!findNamedOutput(o.output, out, why)) return false;
     for (size_t i = 0; i < o.descriptors.size(); ++i)
-        if (std::string problem = outputIsAnInput(out, o.descriptors[i], i == 0 ? "the descriptor" : "the list");
-            !problem.empty())
-            return problem;
-    return "";
+        if (!outputIsNoInput(out, o.descriptors[i], i == 0 ? "the descriptor" : "the list", why)) return false;
+    return true;
 }
 
 }  // namespace
 
 int compareLists(const Options& o) {
     OutputFile out;
-    if (o.haveOutput)
-        if (const std::string problem = outputProblem(o, out); !problem.empty()) {
-            abandonOutput(out);
-            return failWith(problem);
-        }
+    if (std::string why; o.haveOutput && !outputAllowed(o, out, why)) {
+        abandonOutput(out);
+        return failWith(why);
+    }
     int worst = 0;
     Shape shape;
     Batch batch;

@@ -154,42 +154,51 @@ int animate(std::FILE* file, const std::string& name, const Options& o, Animatio
 }
 
 // An output that is the input itself (or the other output), by whatever
-// name, would destroy what is read or written: "" or what is wrong.
-std::string sameFileProblem(const Options& o, const OutputFile& out, const OutputFile& movie) {
+// name, would destroy what is read or written: false with why.
+bool outputsApart(const Options& o, const OutputFile& out, const OutputFile& movie, std::string& why) {
     for (const OutputFile* given : {&out, &movie})
-        if (std::string problem = outputIsAnInput(*given, o.descriptors[0], "the descriptor"); !problem.empty())
-            return problem;
-    if (o.haveOutput && o.haveAnimation && sameTarget(out.target, movie.target))
-        return printable(o.output) + ": -o and --animate name the same file";
-    return "";
+        if (!outputIsNoInput(*given, o.descriptors[0], "the descriptor", why)) return false;
+    if (o.haveOutput && o.haveAnimation && sameTarget(out.target, movie.target)) {
+        why = printable(o.output) + ": -o and --animate name the same file";
+        return false;
+    }
+    return true;
 }
 
 // Both outputs found, checked against the input and each other, and
-// started, before any replay: a refused one costs none. "" or what is wrong.
-std::string prepareOutputs(const Options& o, OutputFile& out, OutputFile& movie, AnimationFormat& format) {
-    const std::string movieProblem = o.haveAnimation ? findNamedOutput(o.animation, movie) : "";
-    const std::string outProblem = o.haveOutput ? findNamedOutput(o.output, out) : "";
-    if (std::string problem = sameFileProblem(o, out, movie); !problem.empty()) return problem;
-    if (o.haveAnimation && !animationFormatOf(o.animation, format))
-        return printable(o.animation) + ": --animate writes .gif or .webp";
-    if (!movieProblem.empty()) return movieProblem;
-    if (o.haveOutput)
-        if (const std::string problem = pngNameProblem(o.output); !problem.empty())
-            return printable(o.output) + ": " + problem;
-    if (!outProblem.empty()) return outProblem;
-    std::string problem = o.haveAnimation ? startNamedOutput(movie) : "";
-    if (problem.empty() && o.haveOutput) problem = startNamedOutput(out);
-    return problem;
+// started, before any replay: a refused one costs none. False with why.
+bool prepareOutputs(const Options& o, OutputFile& out, OutputFile& movie, AnimationFormat& format, std::string& why) {
+    std::string movieProblem, outProblem;
+    const bool movieFound = !o.haveAnimation || findNamedOutput(o.animation, movie, movieProblem);
+    const bool outFound = !o.haveOutput || findNamedOutput(o.output, out, outProblem);
+    if (!outputsApart(o, out, movie, why)) return false;
+    if (o.haveAnimation && !animationFormatOf(o.animation, format)) {
+        why = printable(o.animation) + ": --animate writes .gif or .webp";
+        return false;
+    }
+    if (!movieFound) {
+        why = movieProblem;
+        return false;
+    }
+    if (o.haveOutput && !pngName(o.output, why)) {
+        why = printable(o.output) + ": " + why;
+        return false;
+    }
+    if (!outFound) {
+        why = outProblem;
+        return false;
+    }
+    return (!o.haveAnimation || startNamedOutput(movie, why)) && (!o.haveOutput || startNamedOutput(out, why));
 }
 
 int render(const Options& o) {
     if (o.explain) setReasonListener(keepReason);
     OutputFile out, movie;
     AnimationFormat format = AnimationFormat::GIF;
-    if (const std::string problem = prepareOutputs(o, out, movie, format); !problem.empty()) {
+    if (std::string why; !prepareOutputs(o, out, movie, format, why)) {
         abandonOutput(movie);
         abandonOutput(out);
-        return failWith(problem);
+        return failWith(why);
     }
     const std::string& path = o.descriptors[0];
     const std::string name = printable(inputName(path));
@@ -214,9 +223,8 @@ int render(const Options& o) {
 int main(int argc, char** argv) {
     removeTemporariesOnSignals();
     Options options;
-    const std::string problem = parseOptions(argc, argv, options);
     // A wrong option is reported even beside --help or --version.
-    if (!problem.empty()) return finalStatus(failWith(problem + " (see --help)"));
+    if (std::string why; !parseOptions(argc, argv, options, why)) return finalStatus(failWith(why + " (see --help)"));
     if (options.help) return say(HELP);
     if (options.version) return say("quorl-render " QUORL_VERSION "\n");
     if (options.compare) return finalStatus(compareLists(options));

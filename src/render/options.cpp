@@ -47,7 +47,8 @@ std::string optionName(int code) {
     return std::string("-") + static_cast<char>(code);
 }
 
-std::string check(const Options& o) {
+// What is wrong with options that parse, or "" when nothing is.
+std::string wrongIn(const Options& o) {
     if (o.help || o.version) return "";
     if (o.descriptors.empty()) return "no descriptor file given";
     if (!o.haveAnimation && !o.paceOption.empty()) return o.paceOption + " shapes an animation: it needs --animate";
@@ -110,7 +111,10 @@ bool parseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string parseOptions(int argc, char** argv, Options& o) {
+namespace {
+
+// The options read into o: what is wrong with them, or "" when nothing is.
+std::string readOptions(int argc, char** argv, Options& o) {
     opterr = 0;  // the messages are ours
     optind = 1;
     int code;
@@ -193,5 +197,12 @@ std::string parseOptions(int argc, char** argv, Options& o) {
         }
     }
     for (int i = optind; i < argc; ++i) o.descriptors.push_back(argv[i]);
-    return check(o);
+    return wrongIn(o);
+}
+
+}  // namespace
+
+bool parseOptions(int argc, char** argv, Options& o, std::string& why) {
+    why = readOptions(argc, argv, o);
+    return why.empty();
 }

@@ -27,9 +27,9 @@ struct Options {
     bool help = false, version = false;
 };
 
-// Fills options from argv; an empty string when they are sound, otherwise
-// what is wrong, in a user's words.
-std::string parseOptions(int argc, char** argv, Options& options);
+// Fills options from argv; false, with what is wrong in a user's words,
+// when they are not sound.
+bool parseOptions(int argc, char** argv, Options& options, std::string& why);
 
 // WIDTHxHEIGHT, each a plain decimal number from 1 to MAX_WINDOW_SIDE.
 bool parseSize(const std::string& text, int& width, int& height);

@@ -7,18 +7,19 @@
 
 // The outputs named on quorl-render's command line, each found once before
 // any replay or comparison (files/output_file.h) and refused in the same
-// words as quorl's --record. Each returns "" or what is wrong, in full.
+// words as quorl's --record. Each returns false with why: what is wrong, in
+// full, for main to print.
 
 // Finds the output path; standard output only when it is not a terminal.
-std::string findNamedOutput(const std::string& path, OutputFile& out);
+bool findNamedOutput(const std::string& path, OutputFile& out, std::string& why);
 
 // Refuses an output that is one of the inputs (the descriptor, or a list,
 // "-" for standard input), by whatever name: writing it would destroy what
 // is read. what says what the input is ("the descriptor", "the list").
-std::string outputIsAnInput(const OutputFile& out, const std::string& input, const std::string& what);
+bool outputIsNoInput(const OutputFile& out, const std::string& input, const std::string& what, std::string& why);
 
 // Starts writing an output found.
-std::string startNamedOutput(OutputFile& out);
+bool startNamedOutput(OutputFile& out, std::string& why);
 
 // The name an output's messages give it.
 std::string outputName(const OutputFile& out);

@@ -14,13 +14,15 @@ const char* const OTHER_IMAGE_TYPES[] = {".jpg", ".jpeg", ".gif", ".webp", ".bmp
 
 }  // namespace
 
-std::string pngNameProblem(const std::string& path) {
+bool pngName(const std::string& path, std::string& why) {
     const std::string extension = lowerExtension(path);
-    for (const char* other : OTHER_IMAGE_TYPES)
-        if (extension == other)
-            return "cannot write " + extension.substr(1) + " images: -o writes PNG (a name ending in .png, or "
-                   "with no extension)";
-    return "";
+    for (const char* other : OTHER_IMAGE_TYPES) {
+        if (extension != other) continue;
+        why = "cannot write " + extension.substr(1) + " images: -o writes PNG (a name ending in .png, or with no "
+              "extension)";
+        return false;
+    }
+    return true;
 }
 
 bool writePng(std::FILE* out) {

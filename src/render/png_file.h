@@ -11,6 +11,6 @@ bool writePng(std::FILE* out);
 // writing failed.
 bool writePngRows(std::FILE* out, int width, int height, const unsigned char* rgb);
 
-// Empty when path may hold a PNG; otherwise why not (its extension names
+// Whether path may hold a PNG; false with why not (its extension names
 // another image type).
-std::string pngNameProblem(const std::string& path);
+bool pngName(const std::string& path, std::string& why);

@@ -5,13 +5,14 @@ import { $ } from '../common/dom.js';
 import { say } from './status.js';
 
 // A descriptor file's text, as quorl reads the file: a byte-order mark and
-// NUL bytes are kept. Null for a file that is not UTF-8 text.
+// NUL bytes are kept. { text }, or { problem } for a file that is not UTF-8
+// text.
 export async function readDescriptorFile(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   try {
-    return new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes);
+    return { text: new TextDecoder('utf-8', { fatal: true, ignoreBOM: true }).decode(bytes) };
   } catch {
-    return null;
+    return { problem: `${file.name} is not a text file: a descriptor is text` };
   }
 }
 
@@ -27,8 +28,8 @@ export function download(blob, name) {
 // saved. work: the program's recording and picture of the canvas.
 export function createFiles({ putIn, editor, work, program, timeline }) {
   async function open(file) {
-    const text = await readDescriptorFile(file);
-    if (text === null) say(`${file.name} is not a text file: a descriptor is text. Nothing was opened.`);
+    const { text, problem } = await readDescriptorFile(file);
+    if (problem) say(`${problem}. Nothing was opened.`);
     else putIn(text, `Opened ${file.name}.`);
   }
   const chooser = $('file');
