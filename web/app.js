@@ -71,11 +71,11 @@ const editor = createEditor({ pending: idle, changed: () => events.emit('edited'
                               pasted: (text) => events.emit('pasted', text) });
 const timeline = createTimeline({ pending: idle, request: program.request, shown: (t) => events.emit('shown', t) });
 const codePanel = createCodePanel();
-const printView = createPrintView({ layout, worksheetChanged: (on) => events.emit('worksheet', on) });
+const printView = createPrintView({ layout, say, pending: idle, worksheetChanged: (on) => events.emit('worksheet', on) });
 const viewAids = createViewAids({ layout, ideal: idealShape, zoomed: () => events.emit('zoomed') });
 const reasonPanel = createReasonPanel({ layout, editor, pending: idle, toolTitle, askReason: timeline.explain });
 const learning = createLearning({
-  timeline, viewAids, layout, printView, say, request: program.request, codeLine: codePanel.lineOf,
+  timeline, viewAids, layout, printView, say, request: program.request, codeLine: codePanel.lineOf, pending: idle,
   reshow: () => events.emit('plot', timeline), answered: (answer) => events.emit('answered', answer),
   finished: (score) => events.emit('finished', score),
 });
@@ -126,7 +126,7 @@ const sharing = createSharing({ work, editor, layout, say, exercise: () => exerc
                                 mine: () => pixelCheck.list });
 const embedding = createEmbedding({ link: sharing.link, offerLink: sharing.offer, graded: () => learning.predict.graded,
                                     say });
-createBuilder({ say, facts });
+createBuilder({ say, facts, pending: idle });
 
 // ---- Keeping and opening ------------------------------------------------------
 

@@ -74,9 +74,14 @@ export function functionAt(source, line) {
 }
 
 const header = (source, block) => source.lines[block.open].trim();
-const innermost = (source, line) => source.blocks
-  .filter((b) => b.open < line && line < b.close)
-  .reduce((inner, b) => (!inner || b.open > inner.open ? b : inner), null);
+// Found once a line: a decision table asks it for each of thousands of rows.
+function innermost(source, line) {
+  if (!source.innermost) source.innermost = new Map();
+  if (!source.innermost.has(line))
+    source.innermost.set(line, source.blocks.filter((b) => b.open < line && line < b.close)
+      .reduce((inner, b) => (!inner || b.open > inner.open ? b : inner), null));
+  return source.innermost.get(line);
+}
 const body = (block) => Array.from({ length: block.close - block.open - 1 }, (_, i) => block.open + 1 + i);
 
 // The if that a "} else {" continues: the block closed on its line, back to

@@ -1,11 +1,14 @@
 // The handout table of the shape shown: one row per decision, as course
 // books lay them out (k from 0 at the first decision, the decision value,
 // then the pixel it chose), the row of the plot shown marked. "Copy
-// table" gives the same rows as tab-separated text for a handout.
+// table" gives the same rows as tab-separated text for a handout. The
+// screen holds the rows in view (rows-in-view.js); a step moves the mark.
 import { copyText as copy } from '../common/clipboard.js';
 import { $ } from '../common/dom.js';
+import { createRowsInView } from '../common/rows-in-view.js';
 import { at, num } from '../common/words.js';
 import { algorithmOf } from './algorithms/index.js';
+import { cellText, createTablePrint } from './decision-print.js';
 
 // A worksheet's table: the same rows, only k filled in.
 const blank = (table) => ({ ...table, rows: table.rows.map((row) => ({ ...row, cells: row.cells.map((cell, i) => (i ? '' : cell)) })) });
@@ -20,7 +23,10 @@ const yours = (m) => (m ? `${at([m.x, m.y])}${m.value === null ? '' : ` ${num(m.
 // difference marked.
 export function tableOf(shape, codeLine, mine = null) {
   const table = tableOfShape(shape, (words) => String(codeLine(words) ?? ''));
-  if (!mine) return table;
+  return mine ? withMine(table, mine) : table;
+}
+
+function withMine(table, mine) {
   return {
     ...table,
     header: [...table.header, 'yours'],
@@ -33,28 +39,6 @@ export function tableOf(shape, codeLine, mine = null) {
 
 // The shape's algorithm lays out its own columns and rows.
 const tableOfShape = (shape, codeLine) => algorithmOf(shape.kind).table(shape, codeLine);
-
-const cellText = (cell) => (Array.isArray(cell) ? cell.join(' ') : cell);
-
-// A long table prints as lines of text in blocks, each under its own
-// header, rather than as a table: a printed table costs the browser's
-// thread half a millisecond a row to lay out, text a tenth of that.
-const PRINTS_AS_TEXT_AFTER = 300, ROWS_A_BLOCK = 45;
-
-// The rows as columns of text, each padded to its widest cell.
-function alignedLines(table) {
-  const lines = [table.header, ...table.rows.map((row) => row.cells.map(cellText))];
-  const widths = table.header.map((_, i) => Math.max(...lines.map((cells) => cells[i].length)));
-  return lines.map((cells) => cells.map((cell, i) => (i < cells.length - 1 ? cell.padEnd(widths[i]) : cell)).join('  '));
-}
-
-function printedBlocks(table) {
-  const [header, ...rows] = alignedLines(table);
-  const blocks = [];
-  for (let i = 0; i < rows.length; i += ROWS_A_BLOCK)
-    blocks.push(Object.assign(document.createElement('pre'), { textContent: [header, ...rows.slice(i, i + ROWS_A_BLOCK)].join('\n') }));
-  return blocks;
-}
 
 export function tableText(table) {
   return [table.before, table.header.join('\t'),
@@ -86,65 +70,90 @@ function rowsUpTo(table, upTo) {
   return low;
 }
 
-export function createDecisionTable({ copied, codeLine = () => null }) {
+// Each column at least as wide as its widest cell, in the table's
+// monospace characters, so that rows built as the box scrolls do not move
+// the columns; -1 for a list of pixels, which wraps in what is left.
+function columnWidths(table) {
+  const widths = table.header.map(() => 0);
+  for (const row of table.rows)
+    row.cells.forEach((cell, i) => { widths[i] = Array.isArray(cell) ? -1 : widths[i] < 0 ? -1 : Math.max(widths[i], cell.length); });
+  return widths;
+}
+
+export function createDecisionTable({ copied, codeLine = () => null, pending = null }) {
   const section = $('decisions');
   const before = $('decisions-before');
-  const element = $('decision-table'), printed = $('decision-text');
-  // The table built for a shape: built once, then only its marked row and
-  // how many rows show change as the timeline moves, so a step costs the
+  const element = $('decision-table');
+  const printCopy = createTablePrint({ holder: $('decision-text'), section, pending, cellElement });
+  // The table shown: built for a shape once; then only how many rows show
+  // and which is marked change as the timeline moves, so a step costs the
   // same in a table of 4,000 rows as in one of 10.
-  let built = null;  // { shape, worksheet, table, rows: [tr], rowOf: Map(plot -> row), showing, marked }
+  let built = null;  // { shape, worksheet, mine, table, rowOf: Map(plot -> row), marked: row index or -1 }
+  // The tables of the shape shown, made once: a worksheet ticked and
+  // unticked, or a comparison, makes the shape's rows again no more.
+  let made = { shape: null };
+
+  function tableFor(shape, worksheet, mine) {
+    if (made.shape !== shape) {
+      const plain = tableOf(shape, codeLine), rowOf = new Map();
+      plain.rows.forEach((row, index) => { for (const plot of row.plots) rowOf.set(plot, index); });
+      made = { shape, plain, rowOf };
+    }
+    if (worksheet) return made.blank || (made.blank = blank(made.plain));
+    if (!mine) return made.plain;
+    if (made.mine !== mine) Object.assign(made, { mine, withMine: withMine(made.plain, mine) });
+    return made.withMine;
+  }
+
+  const rowAt = (index) => {
+    const row = built.table.rows[index], tr = document.createElement('tr');
+    for (const cell of row.cells) tr.append(cellElement(cell));
+    if (row.differs) tr.classList.add('differs');
+    if (index === built.marked) tr.setAttribute('aria-current', 'true');
+    return tr;
+  };
+  element.replaceChildren(element.createTHead(), element.createTBody());
+  const rows = createRowsInView({ box: element.parentElement, table: element, rowAt });
 
   function build(shape, worksheet, mine) {
-    const table = worksheet ? blank(tableOf(shape, codeLine)) : tableOf(shape, codeLine, mine);
+    const table = tableFor(shape, worksheet, mine);
     before.textContent = table.before;
     const head = document.createElement('tr');
-    for (const title of table.header) head.append(Object.assign(document.createElement('th'), { textContent: title, scope: 'col' }));
-    const rowOf = new Map();
-    const rows = table.rows.map((row, index) => {
-      const tr = document.createElement('tr');
-      for (const cell of row.cells) tr.append(cellElement(cell));
-      if (row.differs) tr.classList.add('differs');
-      for (const plot of row.plots) rowOf.set(plot, index);
-      return tr;
+    head.setAttribute('aria-rowindex', '1');
+    const widths = columnWidths(table);
+    table.header.forEach((title, i) => {
+      const th = Object.assign(document.createElement('th'), { textContent: title, scope: 'col' });
+      if (widths[i] < 0) th.className = 'list';
+      else th.style.minWidth = `${widths[i]}ch`;
+      head.append(th);
     });
-    element.replaceChildren(document.createElement('thead'), document.createElement('tbody'));
-    element.tHead.append(head);
-    element.tBodies[0].append(...rows);
-    const asText = table.rows.length > PRINTS_AS_TEXT_AFTER;
-    section.classList.toggle('long', asText);
-    printed.replaceChildren(...(asText ? printedBlocks(table) : []));
-    built = { shape, worksheet, mine, table, rows, rowOf, showing: rows.length, marked: null, asText };
+    element.tHead.replaceChildren(head);
+    built = { shape, worksheet, mine, table, rowOf: made.rowOf, marked: -1 };
+    rows.reset(0, table.header.length);
+    printCopy.show(table, 0);
   }
 
   // Only the rows of plots up to upTo show.
   function showRows(upTo) {
     const showing = rowsUpTo(built.table, upTo);
-    // Text printed for a long table holds every row: never while some are held back.
-    if (built.asText) printed.hidden = showing < built.rows.length;
-    for (let i = Math.min(showing, built.showing); i < Math.max(showing, built.showing); ++i)
-      built.rows[i].hidden = i >= showing;
-    built.showing = showing;
+    rows.resize(showing);
+    printCopy.showing(showing);
   }
 
   // The row of plot k marked, and in view inside the table's own box, the page unmoved.
   function mark(k) {
     const index = built.worksheet ? undefined : built.rowOf.get(k);
-    const row = index === undefined || index >= built.showing ? null : built.rows[index];
-    if (built.marked === row) return;
-    if (built.marked) built.marked.removeAttribute('aria-current');
-    built.marked = row;
-    if (!row) return;
-    row.setAttribute('aria-current', 'true');
-    // In view below the header, which stays over the rows scrolled under it.
-    const box = element.parentElement, head = element.tHead.offsetHeight;
-    if (row.offsetTop - head < box.scrollTop || row.offsetTop + row.offsetHeight > box.scrollTop + box.clientHeight)
-      box.scrollTop = Math.max(0, row.offsetTop - head - (box.clientHeight - head) / 2);
+    const wanted = index === undefined || index >= rows.count ? -1 : index;
+    const old = rows.built(built.marked);
+    if (old && wanted !== built.marked) old.removeAttribute('aria-current');
+    built.marked = wanted;
+    const row = wanted < 0 ? null : rows.reveal(wanted);
+    if (row) row.setAttribute('aria-current', 'true');
   }
 
   $('copy-table').addEventListener('click', async () => {
     if (!built) return;
-    const table = { ...built.table, rows: built.table.rows.slice(0, built.showing) };
+    const table = { ...built.table, rows: built.table.rows.slice(0, rows.count) };
     copied(await copy(tableText(table)) ? 'The decision table is copied, as tab-separated text.'
       : 'The table could not be copied here: select it on the page and copy it.');
   });
@@ -157,6 +166,9 @@ export function createDecisionTable({ copied, codeLine = () => null }) {
       section.hidden = !shape;
       if (!shape) {
         built = null;
+        made = { shape: null };
+        rows.reset(0, 1);
+        printCopy.show(null);
         return;
       }
       if (!built || built.shape !== shape || built.worksheet !== worksheet || built.mine !== mine)
@@ -164,5 +176,9 @@ export function createDecisionTable({ copied, codeLine = () => null }) {
       showRows(upTo);
       mark(k);
     },
+    // Once the printed copy holds every row; progress(done, of) meanwhile.
+    printReady: (progress) => printCopy.ready(progress),
+    // The printed copy whole now: the browser is printing.
+    printNow: () => printCopy.finish(),
   };
 }

@@ -25,9 +25,11 @@ const zoomForAnswers = () => (touchScreen() ? 24 : document.body.classList.conta
 
 // codeLine(words): the line of the program's code a plot's decision took.
 // reshow(): the plot shown is to be shown again.
+// pending: the page's tracker of work, held while the table's printed copy is made.
 export function createLearning({ timeline, request, viewAids, layout, printView, say, reshow, answered, finished,
-                                 codeLine }) {
-  const table = createDecisionTable({ copied: say, codeLine });
+                                 codeLine, pending }) {
+  const table = createDecisionTable({ copied: say, codeLine, pending });
+  printView.prepareWith({ ready: table.printReady, now: table.printNow });
   const predict = createPredict({ timeline, request, layout, answered, finished,
                                   told: (answer) => timeline.told(answer) });
   const how = $('how-text'), taskBox = $('task'), pointsLayer = $('task-points');
@@ -39,6 +41,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
   let shapeRows = [];                 // the program's words for its plots
   let fetching = null;
   let mine = null;                    // a learner's pixels compared with the last action
+  let sheetOfShape = { shape: undefined, sheet: null };  // the worksheet's sheet, made once a shape
   // The task of the action, from its first plot to be asked.
   let task = { generation: -1, before: -1, text: '', shape: null, tool: '', points: [] };
 
@@ -55,7 +58,11 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     const explained = explanation(about, first ? task.tool : tool);
     how.replaceChildren(...explained.map((text) => Object.assign(document.createElement('p'), { textContent: text })));
     printView.explain(explained);
-    printView.sheet(printView.worksheet && own ? sheetOf(own, shapeRows) : null);
+    const sheeted = printView.worksheet ? own : null;
+    if (sheetOfShape.shape !== sheeted) {
+      sheetOfShape = { shape: sheeted, sheet: sheeted ? sheetOf(sheeted, shapeRows) : null };
+      printView.sheet(sheetOfShape.sheet);
+    }
     const asked = predict.on && task.generation === timeline.generation;
     taskBox.textContent = asked ? `The task: ${task.text}` : '';
     markAll(pointsLayer, layout, asked ? task.points : [], timeline.pixelSize);

@@ -5,6 +5,7 @@
 // itself (d=). Either way a link carries everything it needs.
 import { copyText } from '../common/clipboard.js';
 import { $, element } from '../common/dom.js';
+import { slicer } from '../common/steps.js';
 import { linkFor } from '../keeping/share.js';
 import { ALGORITHMS } from '../learning/algorithms/index.js';
 import { exercise, exerciseCanvas, exerciseGrid, newSeed, numbersFrom } from '../learning/exercises.js';
@@ -48,23 +49,44 @@ export function inWords(text, facts) {
 }
 
 // The links of a set of n exercises of the kind asked, from seed start on, each
-// with its shape in words: [{ link, words }].
-export async function linksFor(asked, n, start, { graded = false, facts }) {
+// with its shape in words: [{ link, words }]. The search and the links are
+// made in slices of a few milliseconds, the page's thread let go between
+// them; progress(made) after each link.
+const SEEDS_A_LOOK = 256;  // seeds tried between looks at the clock
+export async function linksFor(asked, n, start, { graded = false, facts, progress = () => {} }) {
   const base = { ...exerciseCanvas(facts), predict: true, graded };
+  const letGo = slicer();
   const labelled = async (text, seed = null) => ({ link: await linkFor({ ...base, text: seed === null ? text : '', seed }),
                                                    words: inWords(text, facts) });
   if (asked.kind === EXACT) return [await labelled(`${asked.shape.trim()}\n`)];
   const seeds = [];
-  for (let seed = start, tried = 0; seeds.length < n && tried < SEARCHED; ++seed, ++tried)
+  for (let seed = start, tried = 0; seeds.length < n && tried < SEARCHED; ++seed, ++tried) {
     if (matches(measured(exercise(seed >>> 0)), asked)) seeds.push(seed >>> 0);
-  if (seeds.length === n) return Promise.all(seeds.map((seed) => labelled(exercise(seed).text, seed)));
-  const links = [];
-  for (let i = 0; i < n; ++i) {
+    if (tried % SEEDS_A_LOOK === 0) await letGo();
+  }
+  const texts = seeds.length === n ? seeds.map((seed) => [exercise(seed).text, seed]) : [];
+  for (let i = 0; seeds.length < n && i < n; ++i) {
     const text = made(asked, start + i, exerciseGrid(facts));
     if (text === null) break;
-    links.push(await labelled(text));
+    texts.push([text, null]);
+  }
+  const links = [];
+  for (const [text, seed] of texts) {
+    links.push(await labelled(text, seed));
+    progress(links.length);
+    await letGo();
   }
   return links;
+}
+
+// Why a number the builder is given cannot be made, as the field's own
+// bounds say, or '' when it can: a whole number from its min to its max.
+function refusal(input) {
+  const [min, max] = [Number(input.min), Number(input.max)];
+  const value = Number(input.value);
+  if (input.value.trim() !== '' && Number.isInteger(value) && value >= min && value <= max) return '';
+  return `${input.getAttribute('aria-label')}: ${input.value.trim() ? `${input.value.trim()} cannot be made` : 'nothing is given'}; ` +
+         `give a whole number from ${min} to ${max}. Nothing was made.`;
 }
 
 // A control named for screen readers and tests as its label says.
@@ -97,8 +119,8 @@ function fieldRow(algorithm) {
   return row;
 }
 
-export function createBuilder({ say, facts }) {
-  const kind = $('builder-kind'), list = $('builder-links'), copy = $('builder-copy');
+export function createBuilder({ say, facts, pending = null }) {
+  const kind = $('builder-kind'), list = $('builder-links'), copy = $('builder-copy'), make = $('builder-make');
   let links = [], title = '';
   const number = (id, low, high) => Math.min(high, Math.max(low, Math.round(Number($(id).value)) || low));
 
@@ -127,14 +149,32 @@ export function createBuilder({ say, facts }) {
     return wanted;
   }
 
-  $('builder-make').addEventListener('click', async () => {
+  // The numbers given, the set's size and the kind's own, each within what can be made.
+  const refused = () => [$('builder-count'), ...document.querySelectorAll(`#builder [data-kind="${kind.value}"] input[type=number]`)]
+    .map(refusal).find(Boolean) || '';
+
+  make.addEventListener('click', async () => {
     const wanted = asked();
     if (wanted.kind === EXACT && !wanted.shape.trim()) {
       say('Type the shape first, as a descriptor record (for example C 40 30 6).');
       return;
     }
-    const start = newSeed() >>> 1;
-    links = await linksFor(wanted, number('builder-count', 1, 50), start, { graded: $('builder-graded').checked, facts });
+    const why = refused();
+    if (why) {
+      say(why);
+      return;
+    }
+    const start = newSeed() >>> 1, count = number('builder-count', 1, 50);
+    make.disabled = true;
+    say(`Making the set of ${count}…`);
+    const release = pending ? pending.hold() : () => {};
+    try {
+      links = await linksFor(wanted, count, start, { graded: $('builder-graded').checked, facts,
+                                                    progress: (n) => { if (n < count) say(`Making the set: ${n} of ${count}…`); } });
+    } finally {
+      make.disabled = false;
+      release();
+    }
     title = $('builder-title').value.trim() || `Exercises: ${kind.options[kind.selectedIndex].textContent.toLowerCase()}` +
             ($('builder-graded').checked ? ', graded' : '');
     list.setAttribute('aria-label', title);
@@ -145,7 +185,8 @@ export function createBuilder({ say, facts }) {
       return item;
     }));
     copy.disabled = links.length === 0;
-    say(`${links.length} exercise link${links.length === 1 ? '' : 's'} made: each opens its exercise with Predict on.`);
+    const short = wanted.kind !== EXACT && links.length < count ? ` (of ${count} asked: no more of these can be made)` : '';
+    say(`${links.length} exercise link${links.length === 1 ? '' : 's'} made${short}: each opens its exercise with Predict on.`);
   });
   // The set's title, then one exercise a line: its shape in words and its link.
   copy.addEventListener('click', async () => {

@@ -1,6 +1,9 @@
 // What the page costs, measured in a browser engine (not a test):
 //   [QUORL_BROWSER=chromium|firefox|webkit] node tests/bench-page.mjs [SIDE...]
+//   [QUORL_BROWSER=...] node tests/bench-page.mjs paths [WIDTHxHEIGHT...]
 // (chromium by default; 640x480, then 4096 and 16384 squares by default).
+// "paths" measures every path a person takes instead (bench-paths.mjs), at
+// 640x480, 2048x2048, 4096x4096 and 8000x480 unless told, as a table.
 // For each canvas: a whole-canvas fill opened from a link, the worker's time
 // for it, the time to the reason of its last plot (the action run again),
 // a step back, the longest the page's main thread did not answer for each
@@ -10,9 +13,15 @@
 // longest the page's thread did not answer while its decision table printed
 // and while a step moved the table's marked row.
 import fs from 'node:fs';
+import { benchPaths } from './bench-paths.mjs';
 import { engine, longestGapSince, openPage, settled, startBrowser, watchedPage } from './harness.mjs';
 
 const sides = process.argv.slice(2).map(Number);
+if (process.argv[2] === 'paths') {
+  const canvases = process.argv.slice(3).map((size) => size.split('x').map(Number));
+  await benchPaths(canvases.length ? canvases : [[640, 480], [2048, 2048], [4096, 4096], [8000, 480]]);
+  process.exit(0);
+}
 
 // What the command lines of an engine's processes hold.
 const PROCESSES = { chromium: '/chromium', firefox: 'firefox-esr', webkit: 'webkit2gtk-4.1' };

@@ -100,3 +100,52 @@ test('the marked row is in view under the header, wherever the table was scrolle
     await page.close();
   }
 });
+
+test('a table of 3,999 rows holds the rows in view: its size told, a step moves its mark, the keyboard reaches every row', async () => {
+  // The textbook's walk of L 0 0 3999 100: d starts at 2·100 − 3999 and
+  // grows by 200 on a straight step, by 200 − 2·3999 on a diagonal one.
+  const walk = [];
+  for (let k = 0, d = 2 * 100 - 3999, y = 0; k < 3999; ++k) {
+    const straight = d < 0;
+    if (!straight) ++y;
+    walk.push([String(k), String(d).replace('-', '−'), straight ? 'straight' : 'diagonal', `(${k + 1}, ${y})`]);
+    d += straight ? 200 : 200 - 2 * 3999;
+  }
+  const page = await openPage(session, `#w=8000&h=480&p=2&d=${encodeURIComponent('L 0 0 3999 100')}`);
+  await keepClipboard(page);
+  const table = await page.$('::-p-aria([name="Decision table"][role="table"])');
+  const seen = () => table.evaluate((t) => {
+    const box = t.parentElement.getBoundingClientRect(), head = t.tHead.getBoundingClientRect();
+    const rows = [...t.tBodies[0].rows].filter((tr) => tr.hasAttribute('aria-rowindex'));
+    const current = t.querySelector('tr[aria-current]'), at = current && current.getBoundingClientRect();
+    return { count: t.getAttribute('aria-rowcount'), built: rows.length,
+             rows: rows.map((tr) => [tr.getAttribute('aria-rowindex'), ...[...tr.cells].slice(0, 4).map((c) => c.textContent)]),
+             current: current && { index: current.getAttribute('aria-rowindex'), k: current.cells[0].textContent,
+                                   inView: at.top >= head.bottom - 1 && at.bottom <= box.bottom + 1 } };
+  });
+  let shown = await seen();
+  // The header and 3,999 rows, of which a screenful or so is built, each
+  // with its place; the last marked, in view.
+  assert.equal(shown.count, '4000');
+  assert.ok(shown.built > 5 && shown.built < 200, `${shown.built} rows built`);
+  for (const [index, ...cells] of shown.rows) assert.deepEqual(cells, walk[Number(index) - 2], `row ${index}`);
+  assert.deepEqual(shown.current, { index: '4000', k: '3998', inView: true });
+  // A step back marks the row before, built already, and builds nothing again.
+  await table.evaluate((t) => { t.querySelector('tr[aria-current]').previousElementSibling.dataset.kept = 'yes'; });
+  await page.click('::-p-aria(Step back)');
+  await settled(page);
+  assert.equal(await table.evaluate((t) => t.querySelector('tr[aria-current]').dataset.kept), 'yes');
+  // The keyboard scrolls the table's box to its first rows, which are built as they come into view.
+  await table.evaluate((t) => t.parentElement.focus());
+  await page.keyboard.press('Home');
+  await page.waitForFunction(() => document.querySelector('#decision-table tr[aria-rowindex="2"]'));
+  shown = await seen();
+  assert.deepEqual(shown.rows[0], ['2', ...walk[0]]);
+  for (const [index, ...cells] of shown.rows) assert.deepEqual(cells, walk[Number(index) - 2], `row ${index}`);
+  // Copy table gives every row, built or not.
+  await page.click('::-p-aria(Copy table)');
+  const copied = (await page.waitForFunction(() => window.copied).then((h) => (h.jsonValue ? h.jsonValue() : h))).split('\n');
+  assert.equal(copied.length, 3999 + 3);
+  walk.forEach((cells, k) => assert.deepEqual(copied[k + 2].split('\t').slice(0, 4), cells, `copied row ${k}`));
+  await page.close();
+});

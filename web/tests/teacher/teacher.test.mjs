@@ -8,7 +8,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { exercise } from '../../learning/exercises.js';
 import { octantOf } from '../../teacher/builder.js';
-import { clickGrid, keepClipboard, needs, openPage, renderer, scratch, settled, startBrowser, test } from '../harness.mjs';
+import { clickGrid, keepClipboard, needs, openPage, paste, renderer, scratch, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -59,12 +59,11 @@ describe('handouts that print', () => {
   }
 
   // What printing it and a step with it cost the page's thread is measured
-  // by bench-page.mjs: on a loaded machine either can hold it for seconds.
-  test('a table of 2,000 rows prints whole, as blocks of text lines, and a step does not build it again', { skip: needs('pdf') }, async () => {
+  // by bench-page.mjs paths: on a loaded machine either can hold it for seconds.
+  test('a table of 2,000 rows prints whole, as blocks of text lines made off the screen', { skip: needs('pdf') }, async () => {
     const page = await openPage(session, `#w=4096&h=480&p=2&d=${encodeURIComponent('L 0 0 1999 100')}`);
     await page.click('::-p-aria(Step back)');
     await settled(page);
-    assert.equal(await page.$$eval('#decision-table tbody tr', (rows) => rows.length), 1999);
     // Printed as text in blocks, each under the header, not laid out as a table.
     const blocks = await page.$$eval('#decision-text pre', (all) => all.map((pre) => pre.textContent.split('\n')));
     assert.ok(blocks.length > 1, `${blocks.length} blocks`);
@@ -75,11 +74,27 @@ describe('handouts that print', () => {
     const rows = pages.join('\n').split('\n').filter((line) => ROW.test(line));
     assert.equal(rows.length, 1999);
     for (const p of pages.filter((text) => ROW.test(text))) assert.match(p, /k\s+d tested\s+step\s+pixel chosen/);
-    // Stepping on costs no more for the long table: it is built once.
-    await page.$eval('#decision-table tbody tr', (row) => { row.dataset.builtBefore = 'yes'; });
-    await page.click('::-p-aria(Step back)');
-    await settled(page);
-    assert.equal(await page.$eval('#decision-table tbody tr', (row) => row.dataset.builtBefore), 'yes');
+    await page.close();
+  });
+
+  test('Print handout on a table still being prepared says so, and prints it whole', async () => {
+    const page = await openPage(session, `#w=8000&h=480&p=2&d=${encodeURIComponent('L 0 0 9 1')}`);
+    await page.evaluate(() => {
+      window.print = () => {
+        window.printed = { status: document.getElementById('status').textContent,
+                           rows: [...document.querySelectorAll('#decision-text pre')]
+                             .reduce((sum, pre) => sum + pre.textContent.split('\n').length - 1, 0) };
+      };
+      // Asked for in the task that builds the long table: its printed copy is made in the tasks after.
+      new MutationObserver((changes, observer) => {
+        if (document.getElementById('decision-table').getAttribute('aria-rowcount') !== '4000') return;
+        observer.disconnect();
+        document.getElementById('print').click();
+      }).observe(document.getElementById('decision-table'), { attributes: true, childList: true, subtree: true });
+    });
+    await paste(page, 'L 0 0 3999 100\n');
+    await page.waitForFunction(() => window.printed);
+    assert.deepEqual(await page.evaluate(() => window.printed), { status: 'The handout is prepared.', rows: 3999 });
     await page.close();
   });
 
@@ -160,6 +175,40 @@ describe('the exercise builder', () => {
       await page.close();
     });
   }
+
+  test('a set of 50 no seed says is made in steps, the page answering meanwhile; what cannot be made is refused', async () => {
+    const page = await openPage(session, '#d=');
+    await page.click('::-p-aria(Exercise builder)');
+    for (const [field, value] of [['Kind', 'circle'], ['Radius from', '12'], ['Radius to', '14'], ['Exercises', '50']])
+      await setField(page, field, value);
+    // Tasks of the page's own run between the steps: counted while the set is being made.
+    await page.evaluate(() => {
+      window.ranWhileMaking = 0;
+      const tick = () => {
+        if (document.getElementById('builder-make').disabled) window.ranWhileMaking += 1;
+        setTimeout(tick, 0);
+      };
+      tick();
+    });
+    await page.click('::-p-aria(Make the set)');
+    await page.waitForFunction(() => document.querySelectorAll('#builder-links li').length === 50);
+    assert.ok(await page.evaluate(() => window.ranWhileMaking) > 1, 'the set was made in one task');
+    const status = () => page.$eval('[role=status]', (s) => s.textContent);
+    assert.equal(await status(), '50 exercise links made: each opens its exercise with Predict on.');
+    for (const [field, value, said] of [
+      ['Radius to', '40', 'Radius to: 40 cannot be made; give a whole number from 1 to 29. Nothing was made.'],
+      ['Radius to', '2.5', 'Radius to: 2.5 cannot be made; give a whole number from 1 to 29. Nothing was made.'],
+      ['Exercises', '51', 'Exercises: 51 cannot be made; give a whole number from 1 to 50. Nothing was made.'],
+    ]) {
+      await setField(page, field, value);
+      await page.click('::-p-aria(Make the set)');
+      await settled(page);
+      assert.equal(await status(), said);
+      assert.equal(await page.$$eval('#builder-links li', (items) => items.length), 50, 'the set made before stays');
+      await setField(page, field, field === 'Exercises' ? '50' : '14');
+    }
+    await page.close();
+  });
 
   test('the builder shows the fields of the kind chosen alone', async () => {
     const page = await openPage(session, '#d=');
