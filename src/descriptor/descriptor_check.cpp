@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,18 @@ bool encloses(long long cx, long long cy, long long r, Box box) {
     return farthest + 1.5 < static_cast<double>(r);
 }
 
+// The same for an ellipse with radii rx and ry: the box lies inside the
+// ellipse shrunk by 1 − 1.5/min(rx, ry), which keeps it 1.5 away from the rim.
+bool enclosesInEllipse(long long cx, long long cy, long long rx, long long ry, Box box) {
+    const double smaller = static_cast<double>(std::min(rx, ry));
+    if (smaller <= 1.5) return false;
+    const double scale = 1 - 1.5 / smaller;
+    const double dx = static_cast<double>(std::max(cx - box.left, box.right - cx)),
+                 dy = static_cast<double>(std::max(cy - box.bottom, box.top - cy));
+    const double u = dx / (scale * static_cast<double>(rx)), v = dy / (scale * static_cast<double>(ry));
+    return u * u + v * v < 1;
+}
+
 std::string quoted(const std::string& token, bool cut) {
     return "\"" + printable(token) + (cut ? "...\"" : "\"");
 }
@@ -50,7 +63,9 @@ std::string upper(std::string token) {
 
 // What a COLOR record's key does when it is not a digit.
 std::string keyEffect(unsigned char key) {
-    if (const ToolRow* tool = toolForKey(key)) return std::string("it selects the ") + tool->described + " mode";
+    if (const ToolRow* tool = toolForKey(key, true))
+        return std::string("it selects the ") + tool->described + " mode" +
+               (tool->inWindow ? "" : " (where quorl-render and the page draw; the window has no such mode, and does nothing)");
     switch (std::tolower(key)) {
         case 'b': return "it switches the pixel size and clears the canvas";
         case 'd': return "it switches the per-pixel delay";
@@ -140,7 +155,7 @@ void Checker::skippedToken(const std::string& token, bool cut) {
             warnHere("number " + quoted(token, cut) + " does not belong to any record and is skipped");
         return;
     }
-    if (findRecord(upper(token)) && !cut) {
+    if (findRecord(upper(token), true) && !cut) {
         warnHere(quoted(token, cut) + " is skipped: keywords are upper case (" + quoted(upper(token), false) + ")");
         return;
     }
@@ -163,7 +178,7 @@ void Checker::checkColor(int n, long long line, long long column) {
         emit(line, column, Severity::ERROR, record + " presses Q: the program quits here");
         return;
     }
-    const ToolRow* tool = toolForKey(key);
+    const ToolRow* tool = toolForKey(key, true);
     if (tool && tool->input == ToolInput::CHAIN) {
         sayNewChain();
         newChain = Finding{line, column, Severity::WARNING, record + " selects no colour (0 to 9 do): " + keyEffect(key)};
@@ -192,6 +207,18 @@ void Checker::checkVisible(const Record& record, const int* a, long long line, l
             if (shows && encloses(a[0], a[1], r, visible)) {
                 emit(line, column, Severity::WARNING,
                      "the \"" + std::string(record.keyword) + "\" record's circle encloses the whole " +
+                         std::to_string(cols) + "x" + std::to_string(rows) +
+                         " canvas: only its rim is drawn, so it changes no pixel");
+                return;
+            }
+            break;
+        }
+        case ToolReach::ELLIPSE: {
+            const long long rx = std::llabs(a[2]), ry = std::llabs(a[3]);
+            shows = overlap({a[0] - rx, a[1] - ry, a[0] + rx, a[1] + ry}, visible);
+            if (shows && enclosesInEllipse(a[0], a[1], rx, ry, visible)) {
+                emit(line, column, Severity::WARNING,
+                     "the \"" + std::string(record.keyword) + "\" record's ellipse encloses the whole " +
                          std::to_string(cols) + "x" + std::to_string(rows) +
                          " canvas: only its rim is drawn, so it changes no pixel");
                 return;
@@ -281,7 +308,11 @@ void Checker::run() {
     std::string token;
     bool first = true;
     while (readToken(in, token) && token != "END") {
-        const std::optional<Record> record = findRecord(token);
+        const std::optional<Record> record = findRecord(token, true);
+        if (record && record->tool && !record->tool->inWindow)
+            emit(in.startLine, in.startColumn, Severity::NOTE,
+                 quoted(record->keyword, false) + " is drawn by quorl-render and the page; the window skips it, as it "
+                 "skips any word it does not know");
         if (first && !record && token.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) == 0) {
             const std::string word = token.substr(BYTE_ORDER_MARK.size());
             warnHere(word.empty() ? "the file starts with a byte-order mark, which is skipped"

@@ -9,8 +9,14 @@
 // What the player will do with a descriptor that it does not simply draw.
 // Errors end the replay early; warnings are skipped tokens and records that
 // are probably not meant (a COLOR that presses some other key, a shape that
-// cannot show a single pixel).
-enum class Severity { WARNING, ERROR };
+// cannot show a single pixel); notes say what only the window does
+// otherwise (a record of a tool it does not have), and fail nothing.
+enum class Severity { WARNING, ERROR, NOTE };
+
+// How a finding's severity is printed: "warning", "error", "note".
+inline const char* severityName(Severity severity) {
+    return severity == Severity::ERROR ? "error" : severity == Severity::NOTE ? "note" : "warning";
+}
 
 struct Finding {
     long long line, column;

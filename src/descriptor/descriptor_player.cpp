@@ -25,6 +25,7 @@ void ensureMode(const ToolRow& tool) {
 
 // The circle's rim click lies r to the right of the centre, or equally far to
 // the left when the right one does not fit in 32 bits; the radius is the same.
+// An ellipse's corner lies so from its centre along each axis.
 int rimX(int cx, int r) {
     const long long right = static_cast<long long>(cx) + r;
     if (right >= INT32_MIN && right <= INT32_MAX) return static_cast<int>(right);
@@ -54,6 +55,7 @@ bool playRecord(TokenReader& in, const Record& record) {
         case ToolInput::CLICK: break;
         case ToolInput::TWO_CLICKS: click(a[2], a[3]); break;
         case ToolInput::CENTRE_RIM: click(rimX(a[0], a[2]), a[1]); break;
+        case ToolInput::CENTRE_CORNER: click(rimX(a[0], a[2]), rimX(a[1], a[3])); break;
         case ToolInput::CHAIN: clickRestOfLine(in); break;
     }
     return true;

@@ -15,11 +15,14 @@ struct Record {
 
 inline constexpr const char* COLOR_KEYWORD = "COLOR";
 
-// The record a keyword begins; none for any other word.
-inline std::optional<Record> findRecord(const std::string& token) {
+// The record a keyword begins, among the tools this program draws (or all,
+// for a checker that tells what the window passes over); none for any other
+// word, which the window's player skips as it skips any word it does not know.
+inline std::optional<Record> findRecord(const std::string& token, bool anyProgram = false) {
     if (token == COLOR_KEYWORD) return Record{COLOR_KEYWORD, nullptr, 1};
     for (int i = 0; i < TOOL_COUNT; ++i)
-        if (token == TOOL_TABLE[i].keyword) return Record{TOOL_TABLE[i].keyword, &TOOL_TABLE[i], recordArguments(TOOL_TABLE[i])};
+        if (token == TOOL_TABLE[i].keyword && (anyProgram || toolDrawn(TOOL_TABLE[i])))
+            return Record{TOOL_TABLE[i].keyword, &TOOL_TABLE[i], recordArguments(TOOL_TABLE[i])};
     return std::nullopt;
 }
 

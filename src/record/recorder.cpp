@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 
 #include "commands/keyboard.h"
 #include "record/recording_sink.h"
@@ -124,6 +125,13 @@ std::string recordOfClick(const ProgramState& before, int x, int y) {
             const long long r = circleRadius(before.anchorX, before.anchorY, x, y);
             if (r > INT_MAX) return "";  // no record holds it: such a circle cannot be kept
             return keyword + " " + pair(before.anchorX, before.anchorY) + " " + std::to_string(r);
+        }
+        case ToolInput::CENTRE_CORNER: {
+            if (!before.anchorPending) return "";
+            const long long rx = std::llabs(static_cast<long long>(x) - before.anchorX);
+            const long long ry = std::llabs(static_cast<long long>(y) - before.anchorY);
+            if (rx > INT_MAX || ry > INT_MAX) return "";  // no record holds them
+            return keyword + " " + pair(before.anchorX, before.anchorY) + " " + pair(rx, ry);
         }
         case ToolInput::CHAIN:
             if (!before.anchorPending) return "";

@@ -18,15 +18,16 @@ int checkFile(const std::string& path, const Options& o) {
     std::FILE* file = openInput(path, error);
     const std::string name = printable(inputName(path));
     if (!file) return failWith(name + ": " + error);
-    long long shown = 0, hidden = 0;
+    long long shown = 0, hidden = 0, failing = 0;
     const auto report = [&](const Finding& f) {
+        if (f.severity != Severity::NOTE) ++failing;
         if (o.maxFindings != 0 && shown >= o.maxFindings) {
             ++hidden;
             return;
         }
         ++shown;
-        std::fprintf(stderr, "%s:%lld:%lld: %s: %s\n", name.c_str(), f.line, f.column,
-                     f.severity == Severity::ERROR ? "error" : "warning", f.message.c_str());
+        std::fprintf(stderr, "%s:%lld:%lld: %s: %s\n", name.c_str(), f.line, f.column, severityName(f.severity),
+                     f.message.c_str());
     };
     TokenReader in(file, MAX_INPUT_BYTES);
     errno = 0;
@@ -39,7 +40,7 @@ int checkFile(const std::string& path, const Options& o) {
                 " not shown (--max-findings=0 shows them all)");
     if (readError) return failWith(name + ": " + std::strerror(readError));
     if (tooLarge) return failWith(name + ": larger than " + MAX_INPUT_TEXT + ": not checked past it");
-    return shown + hidden > 0 ? 1 : 0;
+    return failing > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 void startProgram(int width, int height, int pixelSize, Convention convention) {
     programState = ProgramState{};
     programState.convention = convention;
+    programState.allTools = true;
     setPointSize(programState.pixelSize);
     reshape(width, height);
     if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);

@@ -13,6 +13,8 @@ enum DrawMode {
     MODE_RECTANGLE = 4,
     MODE_FLOODFILL = 5,
     MODE_AIRBRUSH = 6,
+    MODE_ELLIPSE = 7,
+    MODE_DDA = 8,
 };
 
 extern const char* const USAGE_TEXT;
@@ -63,6 +65,9 @@ struct ProgramState {
     bool leftButtonDown = false;       // pressed inside the window, not yet released
     bool quitRequested = false;        // Q pressed where it does not end the process
     Convention convention;             // the tools' choices where course books differ
+    // Started to draw every tool (quorl-render, the page): the window's own
+    // and those it never had, whose keys and records the window passes over.
+    bool allTools = false;
 };
 
 extern ProgramState programState;

@@ -56,6 +56,7 @@ void handleClick(int x, int y) {
             setPixel(x, y, s.currentColor);
             break;
         case ToolInput::TWO_CLICKS:
+        case ToolInput::CENTRE_CORNER:
             if (!pending) return setAnchor(x, y);
             tool.between(s.anchorX, s.anchorY, x, y);
             s.anchorPending = false;

@@ -213,6 +213,10 @@ void walkAxis(const Ellipse& e, long long first, long long last) {
 
 }  // namespace
 
+void ellipseToCorner(int cx, int cy, int cornerX, int cornerY) {
+    drawEllipse(cx, cy, static_cast<long long>(cornerX) - cx, static_cast<long long>(cornerY) - cy);
+}
+
 void drawEllipse(int cx, int cy, long long rx, long long ry) {
     Ellipse e{cx, cy, sizeOf(rx), sizeOf(ry), 0, 0};
     e.a = Wide(e.rx) * e.rx;

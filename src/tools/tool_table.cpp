@@ -33,6 +33,13 @@ const ToolRow TOOL_TABLE[] = {
     {MODE_AIRBRUSH, 'a', "A", "airbrush", "Airbrush", "airbrush", "airbrush", "Airbrush mode\n", GLUT_CURSOR_SPRAY,
      ToolInput::CLICK, ToolReach::DISC, AIRBRUSH_RADIUS, true, "distance weight read wrote", explainAirbrush,
      airbrushSentence, airbrush, nullptr, nullptr},
+    {MODE_ELLIPSE, 'e', "ELLIPSE", "ellipse", "Ellipse", "ellipses", "ellipse", "Ellipse mode\n", GLUT_CURSOR_CYCLE,
+     ToolInput::CENTRE_CORNER, ToolReach::ELLIPSE, 0, false,
+     "rx ry region k p step x y two_ry2_x two_rx2_y point", explainEllipse, ellipseSentence, nullptr,
+     ellipseToCorner, nullptr, false},
+    {MODE_DDA, 'g', "DDA", "dda", "DDA line", "DDA lines", "DDA line", "DDA line mode\n",
+     GLUT_CURSOR_TOP_LEFT_CORNER, ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false, "i steps x y x_inc y_inc",
+     explainDda, ddaSentence, nullptr, drawDdaLine, nullptr, false},
 };
 
 const int TOOL_COUNT = static_cast<int>(sizeof TOOL_TABLE / sizeof TOOL_TABLE[0]);
@@ -42,10 +49,12 @@ const ToolRow& toolOf(DrawMode mode) {
     return mode >= 0 && mode < TOOL_COUNT && TOOL_TABLE[mode].mode == mode ? TOOL_TABLE[mode] : TOOL_TABLE[0];
 }
 
-const ToolRow* toolForKey(unsigned char key) {
+bool toolDrawn(const ToolRow& tool) { return tool.inWindow || programState.allTools; }
+
+const ToolRow* toolForKey(unsigned char key, bool anyProgram) {
     const int lower = std::tolower(key);
     for (const ToolRow& tool : TOOL_TABLE)
-        if (tool.key == lower) return &tool;
+        if (tool.key == lower && (anyProgram || toolDrawn(tool))) return &tool;
     return nullptr;
 }
 
@@ -60,7 +69,8 @@ int recordArguments(const ToolRow& tool) {
         case ToolInput::CLICK:
         case ToolInput::CHAIN: return 2;
         case ToolInput::CENTRE_RIM: return 3;
-        case ToolInput::TWO_CLICKS: return 4;
+        case ToolInput::TWO_CLICKS:
+        case ToolInput::CENTRE_CORNER: return 4;
     }
     return 2;
 }

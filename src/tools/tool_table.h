@@ -12,6 +12,7 @@ enum class ToolInput {
     TWO_CLICKS,  // the first click waits, the second draws from it: K x0 y0 x1 y1
     CENTRE_RIM,  // the first click is the centre, the second a rim point: K cx cy r
     CHAIN,       // each click after the first draws from the one before: K x0 y0 x1 y1 ..., on one line
+    CENTRE_CORNER,  // the first click is the centre, the second a corner of its box: K cx cy rx ry
 };
 
 // Where a record's pixels can lie, for the checker to say when one shows none.
@@ -19,6 +20,7 @@ enum class ToolReach {
     PIXEL,   // the grid pixel given
     BOX,     // the box of its two points
     CIRCLE,  // the rim of its circle, which may enclose the canvas
+    ELLIPSE,  // the rim of its ellipse, which may enclose the canvas
     SEED,    // from a seed, which must lie on the grid
     DISC,    // the disc of the row's radius around its point
     JOINED,  // its corners join records on other lines: not judged alone
@@ -49,6 +51,9 @@ struct ToolRow {
     void (*atClick)(int x, int y);
     void (*between)(int x0, int y0, int x1, int y1);
     void (*around)(int cx, int cy, long long r);
+    // The window has it (its key, its record); the others only a program
+    // started with programState.allTools draws, and the window passes over.
+    bool inWindow = true;
 };
 
 extern const ToolRow TOOL_TABLE[];
@@ -57,8 +62,13 @@ extern const int TOOL_COUNT;
 // The row of a mode (DrawMode counts the rows).
 const ToolRow& toolOf(DrawMode mode);
 
-// The row whose key is key, in either case; nullptr for other keys.
-const ToolRow* toolForKey(unsigned char key);
+// Whether this program draws the tool: the window only its own.
+bool toolDrawn(const ToolRow& tool);
+
+// The row whose key is key, in either case, among the tools this program
+// draws (or all, for a checker that tells what the window passes over);
+// nullptr for other keys.
+const ToolRow* toolForKey(unsigned char key, bool anyProgram = false);
 
 // The row of a tool's name, as its reasons give it; nullptr for others.
 const ToolRow* toolNamed(const std::string& name);

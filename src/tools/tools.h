@@ -29,6 +29,9 @@ void airbrush(int cx, int cy);
 // carries and no click on a canvas reaches) as ELLIPSE_RADIUS_MAX.
 inline constexpr long long ELLIPSE_RADIUS_MAX = 1LL << 31;
 void drawEllipse(int cx, int cy, long long rx, long long ry);
+// The ellipse of the Ellipse tool's two clicks: its centre, then a corner of
+// its box, the radii the corner's offsets.
+void ellipseToCorner(int cx, int cy, int cornerX, int cornerY);
 
 // The DDA line, walked from (x1, y1) to (x2, y2) as given.
 void drawDdaLine(int x1, int y1, int x2, int y2);

@@ -252,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_check(int width, int height, int pixelSiz
         }
         ++shown;
         found += std::to_string(f.line) + ":" + std::to_string(f.column) + ": " +
-                 (f.severity == Severity::ERROR ? "error: " : "warning: ") + f.message + "\n";
+                 severityName(f.severity) + ": " + f.message + "\n";
     });
     std::fclose(file);
     if (hidden > 0) found += std::to_string(hidden) + " more findings not shown\n";

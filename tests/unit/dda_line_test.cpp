@@ -7,6 +7,7 @@
 
 #include "canvas/plot_reason.h"
 #include "canvas_fixture.h"
+#include "tools/reasons/said.h"
 #include "tools/tools.h"
 
 namespace {
@@ -155,6 +156,27 @@ TEST_F(CanvasTest, DdaLineFarOutsideTheWindowPlotsNothing) {
     drawDdaLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MIN);
     drawDdaLine(INT32_MAX, INT32_MAX, INT32_MIN, INT32_MAX);
     EXPECT_TRUE(plots.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DdaWords, TheReasonPanelAndTheSentenceSayXAndYBeforeRounding) {
+    const std::string words = "tool=dda i=3 steps=4 x=3 y=-0.5 x_inc=1 y_inc=-0.5";
+    std::vector<std::string> said;
+    for (const ReasonEntry& e : reasonEntries(words)) said.push_back(e.term + ": " + e.value);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Step: 3 of 4, from the first point given",
+                        "Steps: max(|dx|, |dy|) = 4",
+                        "x before rounding: 3, to the nearest: \u230ax + \u00bd\u230b",
+                        "y before rounding: \u22120.5, to the nearest: \u230ay + \u00bd\u230b",
+                        "x increment: dx/steps = 1",
+                        "y increment: dy/steps = \u22120.5",
+                    }));
+    EXPECT_EQ(reasonSentence(words), "Step 3 of 4 from the first point given: x = 3 and y = \u22120.5 before "
+                                     "rounding, each to the nearest whole number (\u230av + \u00bd\u230b, so a half "
+                                     "rounds up).");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "canvas/plot_reason.h"
 #include "canvas_fixture.h"
+#include "tools/reasons/said.h"
 #include "tools/tools.h"
 
 namespace {
@@ -268,6 +269,37 @@ TEST_F(EllipseTest, EllipsesFarOutsideTheWindowPlotNothing) {
     drawEllipse(INT32_MAX, INT32_MIN, 1000, 1000);
     drawEllipse(INT32_MIN, INT32_MIN, INT64_MIN, INT64_MAX);
     EXPECT_TRUE(plots.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EllipseWords, TheReasonPanelAndTheSentenceSayTheRegionsRule) {
+    const std::string words = "tool=ellipse rx=3 ry=5 region=2 k=1 p=-32.75 step=diagonal x=3 y=2 two_ry2_x=150 "
+                              "two_rx2_y=36 point=2";
+    std::vector<std::string> said;
+    for (const ReasonEntry& e : reasonEntries(words)) said.push_back(e.term + ": " + e.value);
+    EXPECT_EQ(said, (std::vector<std::string>{
+                        "Radii: rx = 3, ry = 5",
+                        "Region: 2: y steps down to 0",
+                        "Decision: k = 1 of region 2",
+                        "Decision value: p = \u221232.75 before this step: 0 or less, so x and down one",
+                        "Step taken: diagonal: x and down one",
+                        "Step (x, y): (3, 2)",
+                        "2ry\u00b2x: 150",
+                        "2rx\u00b2y: 36 (region 2 begins once 2ry\u00b2x \u2265 2rx\u00b2y)",
+                        "Symmetric point: 2 of 4: (cx \u2212 x, cy + y)",
+                    }));
+    EXPECT_EQ(reasonSentence(words), "Region 2, decision k = 1: p = \u221232.75 before this step is 0 or less, so x "
+                                     "and down one; the step (x, y) = (3, 2) plots its symmetric point 2 of 4, "
+                                     "(cx \u2212 x, cy + y).");
+    EXPECT_EQ(reasonSentence("tool=ellipse rx=3 ry=5 region=1 k=0 p=-17.75 step=right x=1 y=5 point=1"),
+              "Region 1, decision k = 0: p = \u221217.75 before this step is below 0, so x only; the step (x, y) = "
+              "(1, 5) plots its symmetric point 1 of 4, (cx + x, cy + y).");
+    EXPECT_EQ(reasonSentence("tool=ellipse rx=3 ry=5 region=1 x=0 y=5 point=3"),
+              "It is where the ellipse starts, at (0, ry): the step (x, y) = (0, 5) plots its symmetric point 3 of 4, "
+              "(cx + x, cy \u2212 y).");
 }
 
 }  // namespace

@@ -51,5 +51,9 @@ std::optional<ReasonEntry> explainFill(const std::string& key, const std::string
 std::string fillSentence(const std::string& words);
 std::optional<ReasonEntry> explainAirbrush(const std::string& key, const std::string& value, const std::string& words);
 std::string airbrushSentence(const std::string& words);
+std::optional<ReasonEntry> explainEllipse(const std::string& key, const std::string& value, const std::string& words);
+std::string ellipseSentence(const std::string& words);
+std::optional<ReasonEntry> explainDda(const std::string& key, const std::string& value, const std::string& words);
+std::string ddaSentence(const std::string& words);
 std::optional<ReasonEntry> explainPoint(const std::string& key, const std::string& value, const std::string& words);
 std::string pointSentence(const std::string& words);
