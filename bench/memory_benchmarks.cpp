@@ -21,6 +21,7 @@ namespace {
 
 void startProgram() {
     programState = ProgramState{};
+    programState.allTools = true;  // as quorl-render plays: the ellipse and the DDA line too
     setPointSize(programState.pixelSize);
     reshape(640, 480);
 }
@@ -56,6 +57,18 @@ BENCHMARK_CAPTURE(hostileRecord, full_range_diagonal, "L -2147483648 -2147483648
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hostileRecord, huge_circle_around_window, "C 0 0 2000000000")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(hostileRecord, huge_circle_through_window, "C 2000000000 120 1999999900")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostileRecord, full_range_ellipse_around_window, "ELLIPSE 0 0 -2147483648 -2147483648")
+    ->Unit(benchmark::kMicrosecond);
+// Its top through row 120, then its region switch through the window's middle.
+BENCHMARK_CAPTURE(hostileRecord, full_range_ellipse_through_window, "ELLIPSE 160 -2147483528 -2147483648 2147483647")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostileRecord, full_range_ellipse_switching_in_window,
+                  "ELLIPSE -1518500089 -1518500129 2147483647 2147483647")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostileRecord, full_range_dda_line, "DDA -2147483648 -2147483648 2147483647 2147483647")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hostileRecord, full_range_dda_line_backwards, "DDA 2147483647 1000 -2147483648 -1000")
     ->Unit(benchmark::kMicrosecond);
 
 // The floor for a full fill: the same run-and-stack algorithm on a plain

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int width = 1 + data[0], height = 1 + data[1], pixelSize = data[2] & 1 ? 8 : 2;
     data += 3, size -= 3;
     programState = ProgramState{};
+    programState.allTools = data[2] & 2;  // as quorl-render and the page play, or as the window
     setPointSize(programState.pixelSize);
     reshape(width, height);
     if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
