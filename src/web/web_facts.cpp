@@ -10,6 +10,7 @@
 #include "state/color.h"
 #include "state/program_state.h"
 #include "tools/circle_points.h"
+#include "tools/ellipse_points.h"
 #include "tools/tool_table.h"
 #include "web/web_timeline.h"
 
@@ -86,6 +87,12 @@ std::string circlePoints() {
     return list(names);
 }
 
+std::string ellipsePoints() {
+    std::vector<std::string> names;
+    for (const EllipsePoint& point : ELLIPSE_POINTS) names.push_back(quoted(point.name));
+    return list(names);
+}
+
 std::string facts() {
     std::vector<std::string> sizes, delays;
     for (int size : PIXEL_SIZES) {
@@ -98,7 +105,7 @@ std::string facts() {
                    field("bytesAPixel", static_cast<long long>(sizeof(Rgb8))),
                    field("bytesAPlot", static_cast<long long>(sizeof(LoggedPlot))),
                    field("mostPlotBytes", MOST_LOGGED_BYTES), field("palette", colours()), field("tools", tools()),
-                   field("circlePoints", circlePoints())});
+                   field("circlePoints", circlePoints()), field("ellipsePoints", ellipsePoints())});
 }
 
 }  // namespace
@@ -108,7 +115,7 @@ extern "C" {
 // The facts as JSON: the largest window side, the window quorl opens, the
 // pixel sizes and the wait after a plot at each (ms), what the canvas and
 // the timeline cost (bytes), the palette, the tools' table and the names of
-// the circle's symmetric points.
+// the circle's and the ellipse's symmetric points.
 EMSCRIPTEN_KEEPALIVE const char* quorl_facts() {
     static const std::string text = facts();
     return text.c_str();

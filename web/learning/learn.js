@@ -160,7 +160,7 @@ export function createLearning({ timeline, request, viewAids, layout, printView,
     entries(k) {
       if (!covers(k)) return [];
       return [['Distance from the ideal', `${two(distanceOf(shape, k))} (${distanceUnit(shape)}); at most ` +
-               `${two(shape.worst)} on this ${shape.kind}`]];
+               `${two(shape.worst)} on this ${algorithmOf(shape.kind).noun || shape.kind}`]];
     },
   };
 }

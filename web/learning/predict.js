@@ -9,10 +9,10 @@
 import { outline } from '../canvas/overlay.js';
 import { $ } from '../common/dom.js';
 import { clickWord, touched, touchScreen } from '../common/touch.js';
-import { at, wholeNumber } from '../common/words.js';
+import { at } from '../common/words.js';
 import { answered as count, askFrom, newScore, reached, scoreFromKept, scoreKept, scoreText, showed,
          tally } from './score.js';
-import { because, hasDecisionValue, judge } from './verdict.js';
+import { because, hasDecisionValue, judge, readValue, valueForm } from './verdict.js';
 
 // answered({ plot, right, pixel, value, shown, score }): each answer, or plot
 // shown, as it is counted. finished(score): the action's last plot was shown.
@@ -115,9 +115,9 @@ export function createPredict({ timeline, request, told, layout, answered = () =
     const k = asked();
     if (!k) return;
     const typed = value.disabled ? '' : value.value.trim();
-    const guess = typed === '' ? null : wholeNumber(typed);
+    const guess = typed === '' ? null : readValue(timeline.nextTool, typed);
     if (typed !== '' && guess === null) {
-      feedback.textContent = `A decision value is a whole number, such as −3 or 12: “${typed.slice(0, 20)}” is ` +
+      feedback.textContent = `A decision value is ${valueForm(timeline.nextTool)}: “${typed.slice(0, 20)}” is ` +
                              'not one. Nothing was scored: correct it, or empty the field, and answer again.';
       return;
     }

@@ -60,7 +60,9 @@ export async function linksFor(asked, n, start, { graded = false, facts, progres
                                                    words: inWords(text, facts) });
   if (asked.kind === EXACT) return [await labelled(`${asked.shape.trim()}\n`)];
   const seeds = [];
-  for (let seed = start, tried = 0; seeds.length < n && tried < SEARCHED; ++seed, ++tried) {
+  // An algorithm that New exercise never draws has no seed to find.
+  const searched = (builtOf(asked.kind).exercises || []).length ? SEARCHED : 0;
+  for (let seed = start, tried = 0; seeds.length < n && tried < searched; ++seed, ++tried) {
     if (matches(measured(exercise(seed >>> 0)), asked)) seeds.push(seed >>> 0);
     if (tried % SEEDS_A_LOOK === 0) await letGo();
   }
