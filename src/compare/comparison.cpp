@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
 #include "tools/circle_points.h"
+#include "tools/ellipse_points.h"
 
 namespace {
 
@@ -91,11 +93,16 @@ std::string pixelText(Pixel p) { return "(" + std::to_string(p.x) + ", " + std::
 std::string pixelText(const QuorlPlot& p) { return pixelText(Pixel{p.x, p.y}); }
 
 // The decision values that count as right for a plot: a line's d, a
-// circle's d or p; none where no decision chose the plot.
-bool valueFits(const QuorlPlot& plot, long long value, bool& checked) {
+// circle's d or p, an ellipse's p (kept as 4p); none where no decision chose
+// the plot.
+bool valueFits(const QuorlPlot& plot, const LearnerPixel& mine, bool& checked) {
     checked = plot.hasD;
     if (!plot.hasD) return true;
-    return value == plot.d || (plot.tool == Tool::CIRCLE && value == plot.p());
+    if (plot.tool == Tool::ELLIPSE)
+        return mine.fractional ? mine.millionths % 250000 == 0 && mine.millionths / 250000 == plot.d
+                               : 4 * mine.value == plot.d;
+    if (mine.fractional) return false;
+    return mine.value == plot.d || (plot.tool == Tool::CIRCLE && mine.value == plot.p());
 }
 
 // What is in one list only, or more often in the learner's: the learner's
@@ -142,11 +149,18 @@ bool sameWithout(const std::vector<Pixel>& list, const std::vector<QuorlPlot>& q
     return true;
 }
 
-// A circle whose passes plot only some of their eight symmetric points:
-// the numbers of the points missing, when leaving those out of the
-// program's plots gives the list.
+// How many symmetric points each pass (a circle's) or step (an ellipse's)
+// of the tool plots; 0 for the others.
+int symmetricPoints(Tool tool) { return tool == Tool::CIRCLE ? 8 : tool == Tool::ELLIPSE ? 4 : 0; }
+
+// A circle whose passes (an ellipse whose steps) plot only some of their
+// symmetric points: the numbers of the points missing, when leaving those
+// out of the program's plots gives the list.
 std::vector<int> missingPoints(const std::vector<QuorlPlot>& quorl, const std::vector<Pixel>& list) {
-    if (quorl.empty() || quorl.front().tool != Tool::CIRCLE) return {};
+    if (quorl.empty() || symmetricPoints(quorl.front().tool) == 0) return {};
+    const int points = symmetricPoints(quorl.front().tool);
+    for (const QuorlPlot& p : quorl)
+        if (p.tool != quorl.front().tool) return {};
     std::unordered_set<Key> listed;
     for (const Pixel& p : list) listed.insert(keyOf(p));
     // How many points of each pass fall on each pixel: on the axes and the
@@ -157,7 +171,7 @@ std::vector<int> missingPoints(const std::vector<QuorlPlot>& quorl, const std::v
         return sharing[keyOf(p) ^ (static_cast<Key>(p.pass) * 0x9E3779B97F4A7C15ULL)] > 1;
     };
     std::vector<int> missing;
-    for (int point = 1; point <= 8; ++point) {
+    for (int point = 1; point <= points; ++point) {
         bool absent = false, all = true;
         for (const QuorlPlot& p : quorl) {
             if (p.point != point) continue;
@@ -167,7 +181,7 @@ std::vector<int> missingPoints(const std::vector<QuorlPlot>& quorl, const std::v
         }
         if (absent && all) missing.push_back(point);
     }
-    if (missing.empty() || missing.size() == 8) return {};
+    if (missing.empty() || static_cast<int>(missing.size()) == points) return {};
     std::vector<QuorlPlot> kept;
     for (const QuorlPlot& p : quorl)
         if (std::find(missing.begin(), missing.end(), p.point) == missing.end() || listed.count(keyOf(p))) kept.push_back(p);
@@ -193,7 +207,7 @@ bool tieBrokenTheOtherWay(const std::vector<QuorlPlot>& quorl, const Comparison&
         return c.learner.x == cx + circlePointX(i, here.pass, here.passY + 1) &&
                c.learner.y == cy + circlePointY(i, here.pass, here.passY + 1);
     }
-    if (!here.tie || here.first) return false;
+    if (!here.lineLike() || !here.tie || here.first) return false;
     const QuorlPlot& before = quorl[static_cast<size_t>(c.plot - 2)];
     // The straight step moves along the longer axis alone.
     const Pixel straight = here.major == 'x' ? Pixel{here.x, before.y} : Pixel{before.x, here.y};
@@ -262,19 +276,197 @@ std::string oneOctantOnly(const std::vector<QuorlPlot>& quorl, const std::vector
            " differ: a line must walk along its longer axis, and step down as well as up.";
 }
 
+// A decision value as the report writes it: one minus sign ("−17.75").
+std::string signedValue(const std::string& value) {
+    return !value.empty() && value[0] == '-' ? "\u2212" + value.substr(1) : value;
+}
+
+// 4p as the handouts write p: "−17.75".
+std::string quartersText(long long four) {
+    static const char* const FRACTION[] = {"", ".25", ".5", ".75"};
+    const unsigned long long size = four < 0 ? 0ULL - static_cast<unsigned long long>(four) : static_cast<unsigned long long>(four);
+    return (four < 0 ? "\u2212" : "") + std::to_string(size / 4) + FRACTION[size % 4];
+}
+
+// Four times an ellipse's p after region 1's last step, from that step's
+// words: the value tested, plus 2ry²x + ry², less 2rx²y after a diagonal step.
+// Only for the radii of a learner's own ellipse, well inside 64 bits.
+long long regionOneAfter(const std::string& last) {
+    const QuorlPlot tested = plotFromWords(0, 0, MODE_ELLIPSE, last);
+    const long long rx = std::atoll(wordOf(last, "rx").c_str()), ry = std::atoll(wordOf(last, "ry").c_str());
+    // At the walk's first pixel nothing is tested yet: p₁ = ry² − rx²·ry + rx²/4 is next.
+    if (!tested.hasD) return 4 * ry * ry - 4 * rx * rx * ry + rx * rx;
+    const long long px = std::atoll(wordOf(last, "two_ry2_x").c_str()), py = std::atoll(wordOf(last, "two_rx2_y").c_str());
+    return tested.d + 4 * (ry * ry + px - (wordOf(last, "step") == "diagonal" ? py : 0));
+}
+
+// An ellipse's walk that left region 1 too early or too late, or began
+// region 2 with a wrong p: at the first difference the learner's pixel is
+// the one the other region's rule, or region 2's other choice, would plot.
+std::string regionMistake(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes,
+                          const Comparison& c, const WordsAt& wordsAt) {
+    if (!c.quorlHas || !c.learnerHas || c.plot < 2 || !wordsAt) return "";
+    const QuorlPlot& here = quorl[static_cast<size_t>(c.plot - 1)];
+    if (here.tool != Tool::ELLIPSE || here.pass < 1) return "";
+    size_t before = static_cast<size_t>(c.plot - 1);
+    while (before > 0 && quorl[before].shape == here.shape && quorl[before].pass == here.pass) --before;
+    if (quorl[before].shape != here.shape || quorl[before].pass != here.pass - 1) return "";
+    const QuorlShape& shape = shapes[static_cast<size_t>(here.shape)];
+    const long long x0 = ellipseStepX(quorl[before], shape), y0 = ellipseStepY(quorl[before], shape);
+    const long long x = ellipseStepX(here, shape);
+    const long long lx = c.learner.x > shape.fromX ? c.learner.x - shape.fromX : shape.fromX - c.learner.x;
+    const long long ly = c.learner.y > shape.fromY ? c.learner.y - shape.fromY : shape.fromY - c.learner.y;
+    const std::string last = wordsAt(static_cast<long long>(before) + 1), words = c.reason.empty() ? wordsAt(c.plot) : c.reason;
+    // Beyond the radii of a learner's own ellipse its values are not worked with here.
+    if (std::atoll(wordOf(last, "rx").c_str()) > 100000 || std::atoll(wordOf(last, "ry").c_str()) > 100000) return "";
+    const std::string at = "(" + std::to_string(x0) + ", " + std::to_string(y0) + ")";
+    const std::string terms = "2ry²x = " + wordOf(last, "two_ry2_x") + " and 2rx²y = " + wordOf(last, "two_rx2_y");
+    const std::string plot = "At plot " + std::to_string(c.plot) + " ";
+    if (here.major == '1' && lx == x0 && ly == y0 - 1)
+        return plot + "your walk steps down only from " + at + ", as region 2 does, but there " + terms +
+               ": 2ry²x is still below 2rx²y, so the walk is still in region 1, which steps x every time. Your region 2 "
+               "begins too early: it begins once 2ry²x ≥ 2rx²y.";
+    if (here.major != '2') return "";
+    // Region 2's first step, and region 1's last before it: where it began.
+    size_t start = static_cast<size_t>(c.plot - 1);
+    while (start > 0 && quorl[start - 1].shape == here.shape && quorl[start - 1].major == '2') --start;
+    if (start == 0 || quorl[start - 1].shape != here.shape || quorl[start - 1].major != '1') return "";
+    const std::string lastOne = wordsAt(static_cast<long long>(start)), firstTwo = wordsAt(static_cast<long long>(start) + 1);
+    const long long after = regionOneAfter(lastOne);
+    const std::string began = "(" + std::to_string(ellipseStepX(quorl[start - 1], shape)) + ", " +
+                              std::to_string(ellipseStepY(quorl[start - 1], shape)) + ")";
+    const std::string afresh = "afresh there, at ry²(x + ½)² + rx²(y − 1)² − rx²ry² = " + signedValue(wordOf(firstTwo, "p")) +
+                               " (not region 1's last p, " + quartersText(after) + ", carried on, nor with its ½ or its y − 1 "
+                               "left out)";
+    const bool otherChoice = ly == y0 - 1 && (lx == x0 || lx == x0 + 1) && lx != x;
+    if (quorl[before].major == '2') {
+        if (!otherChoice) return "";
+        return plot + "region 2's decision k = " + wordOf(words, "k") + " went the other way: quorl's p there is " +
+               signedValue(wordOf(words, "p")) + ". The steps before it agree, so look first at how your p\u2082 starts, " +
+               "at " + began + ": " + afresh + "; then at its changes, rx² − 2rx²y after a step down, 2ry²x − 2rx²y + rx² "
+               "after a diagonal one.";
+    }
+    // What region 1 would have plotted next, had it gone on.
+    const bool regionOneNext = lx == x0 + 1 && ly == (after < 0 ? y0 : y0 - 1);
+    if (!regionOneNext && !otherChoice) return "";
+    std::string said = plot + "region 2 begins, from " + at + ", where " + terms + ": 2ry²x ≥ 2rx²y. Its p starts " +
+                       afresh + ", so its first step is " + (x == x0 ? "down only" : "x and down") + ". Yours ";
+    if (regionOneNext && otherChoice)
+        said += "is the step region 1 would take next, and region 2's other step: either your region 2 begins too "
+                "late, or your p\u2082 does not start as this.";
+    else if (regionOneNext)
+        said += "is the step region 1 would take next: your region 2 begins too late.";
+    else
+        said += "is region 2's other step: your p\u2082 does not start as this.";
+    return said;
+}
+
+// A DDA plot's coordinate along the shorter side before rounding, as
+// numerator over the line's steps, found from the line's ends and the step.
+struct Exact {
+    long long over, steps;  // numerator, denominator
+    bool shallow;           // the shorter side is y
+};
+
+Exact exactAt(const QuorlPlot& p, const QuorlShape& s) {
+    const long long dx = s.toX - s.fromX, dy = s.toY - s.fromY;
+    const long long ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy, steps = std::max(ax, ay);
+    const bool shallow = ax >= ay;
+    const long long i = shallow ? (p.x > s.fromX ? p.x - s.fromX : s.fromX - p.x) : (p.y > s.fromY ? p.y - s.fromY : s.fromY - p.y);
+    const long long from = shallow ? s.fromY : s.fromX, along = shallow ? dy : dx;
+    return {from * steps + i * along, steps, shallow};
+}
+
+// The usual ways a learner's DDA rounds otherwise, each tried as the
+// program's plots rounded so: cut toward zero, halves down, halves to even,
+// and the midpoint line between the same ends (walked from the left end, its
+// tie a diagonal step: on a shallow line falling to the right, halves down).
+std::vector<std::string> ddaMistakes(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes,
+                                     const std::vector<Pixel>& list) {
+    if (quorl.empty() || list.size() != quorl.size()) return {};
+    for (const QuorlPlot& p : quorl)
+        if (p.tool != Tool::DDA) return {};
+    const auto rounded = [&](auto round) {
+        std::vector<Pixel> out;
+        for (const QuorlPlot& p : quorl) {
+            const Exact e = exactAt(p, shapes[static_cast<size_t>(p.shape)]);
+            if (e.steps == 0) {
+                out.push_back({p.x, p.y});
+                continue;
+            }
+            const long long whole = e.over / e.steps, rest = e.over % e.steps;  // cut toward zero
+            const long long floor = rest < 0 ? whole - 1 : whole, part = rest < 0 ? rest + e.steps : rest;
+            const int minor = static_cast<int>(round(floor, part, e.steps, whole));
+            out.push_back(e.shallow ? Pixel{p.x, minor} : Pixel{minor, p.y});
+        }
+        return out;
+    };
+    const auto same = [&](const std::vector<Pixel>& mine) {
+        for (size_t i = 0; i < mine.size(); ++i)
+            if (mine[i].x != list[i].x || mine[i].y != list[i].y) return false;
+        return true;
+    };
+    std::vector<std::string> said;
+    const auto isHalf = [](long long part, long long steps) { return 2 * part == steps; };
+    if (same(rounded([](long long, long long, long long, long long cut) { return cut; })))
+        said.push_back("Your pixels cut x and y toward zero, as (int) x does: the DDA rounds each to the nearest "
+                       "pixel, \u230av + \u00bd\u230b, a half rounding up.");
+    else if (same(rounded([&](long long floor, long long part, long long steps, long long) {
+                 return floor + (2 * part > steps ? 1 : 0);
+             })))
+        said.push_back("Where x or y is exactly a half, your pixel rounds it down: the DDA rounds a half up, "
+                       "\u230av + \u00bd\u230b. A sum of dx/steps in floating point can fall just short of a half.");
+    else if (same(rounded([&](long long floor, long long part, long long steps, long long) {
+                 return floor + (2 * part > steps || (isHalf(part, steps) && floor % 2 != 0) ? 1 : 0);
+             })))
+        said.push_back("Where x or y is exactly a half, your pixel rounds it to the even whole number, as a round() "
+                       "that rounds halves to even does: the DDA rounds a half up, \u230av + \u00bd\u230b.");
+    // The midpoint line: halves down on a shallow line falling to the right,
+    // each line walked from its left end.
+    std::vector<Pixel> midpoint = rounded([&](long long floor, long long part, long long steps, long long) {
+        return floor + (2 * part > steps ? 1 : 0) + (isHalf(part, steps) ? 1 : 0);
+    });
+    for (size_t i = 0; i < quorl.size();) {
+        size_t end = i + 1;
+        while (end < quorl.size() && quorl[end].shape == quorl[i].shape) ++end;
+        const QuorlShape& s = shapes[static_cast<size_t>(quorl[i].shape)];
+        const long long dx = s.toX - s.fromX, dy = s.toY - s.fromY;
+        const bool falling = (dx > 0 && dy < 0) || (dx < 0 && dy > 0);
+        for (size_t k = i; k < end; ++k) {
+            const Exact e = exactAt(quorl[k], s);
+            if (e.shallow && falling && e.steps > 0 && isHalf(e.over % e.steps < 0 ? e.over % e.steps + e.steps : e.over % e.steps, e.steps))
+                midpoint[k].y -= 1;
+        }
+        if (dx < 0) std::reverse(midpoint.begin() + static_cast<long>(i), midpoint.begin() + static_cast<long>(end));
+        i = end;
+    }
+    if (same(midpoint))
+        said.push_back("Your pixels are the midpoint line's between the same ends. The two differ where a shallow line "
+                       "falls from left to right and y is exactly a half: the midpoint line, walking from its left end, "
+                       "breaks that tie with a diagonal step, down, where the DDA rounds the half up. And the midpoint "
+                       "line always starts at its left end; the DDA at the point given first.");
+    return said;
+}
+
 // The mistakes that explain the whole difference need the whole plotting;
-// a tie broken the other way only the plots before the first difference.
+// a tie broken the other way and an ellipse's region only the plots before
+// the first difference.
 void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>& shapes, const std::vector<Group>& groups,
-              const std::vector<Pixel>& list, const Grid& grid, const GivenLine& given, bool whole, Comparison& c) {
+              const std::vector<Pixel>& list, const Grid& grid, const GivenLine& given, bool whole,
+              const WordsAt& wordsAt, Comparison& c) {
     std::vector<std::string>& said = c.diagnoses;
+    if (const std::string region = regionMistake(quorl, shapes, c, wordsAt); !region.empty()) said.push_back(region);
     if (!whole) {
         if (tieBrokenTheOtherWay(quorl, c)) said.push_back(tieSentence(quorl, c));
         return;
     }
     std::vector<Pixel> reversed(list.rbegin(), list.rend());
+    const bool ddaLines = !quorl.empty() && quorl.front().tool == Tool::DDA;
     if (list.size() > 1 && alignsWith(quorl, groups, reversed))
-        said.push_back("Your list walks the same pixels from the other end: the program always starts a line at "
-                       "its left end (a vertical line where it was given first).");
+        said.push_back(ddaLines ? "Your list walks the same pixels from the other end: the DDA walks from the point "
+                                  "given first."
+                                : "Your list walks the same pixels from the other end: the program always starts a "
+                                  "line at its left end (a vertical line where it was given first).");
     if (grid.rows > 0 &&
         alignsWith(quorl, groups, changed(list, [&](Pixel p) { return Pixel{p.x, static_cast<int>(grid.rows - 1 - p.y)}; })))
         said.push_back("Your y runs downwards: your list is the program's upside down in the window. Grid rows "
@@ -299,12 +491,18 @@ void diagnose(const std::vector<QuorlPlot>& quorl, const std::vector<QuorlShape>
     }
     const std::vector<int> missing = missingPoints(quorl, list);
     if (!missing.empty()) {
+        const bool circle = quorl.front().tool == Tool::CIRCLE;
         std::string names;
-        for (int point : missing) names += (names.empty() ? "" : ", ") + std::string(CIRCLE_POINTS[point - 1].name);
-        said.push_back("Your circle plots " + std::to_string(8 - missing.size()) +
-                       " of the eight symmetric points of each pass: " + names + " are missing.");
+        for (int point : missing)
+            names += (names.empty() ? "" : ", ") +
+                     std::string(circle ? CIRCLE_POINTS[point - 1].name : ELLIPSE_POINTS[point - 1].name);
+        said.push_back(circle ? "Your circle plots " + std::to_string(8 - missing.size()) +
+                                    " of the eight symmetric points of each pass: " + names + " are missing."
+                              : "Your ellipse plots " + std::to_string(4 - missing.size()) +
+                                    " of the four symmetric points of each step: " + names + " are missing.");
     }
     if (tieBrokenTheOtherWay(quorl, c)) said.push_back(tieSentence(quorl, c));
+    for (const std::string& rounded : ddaMistakes(quorl, shapes, list)) said.push_back(rounded);
     if (!quorl.empty() && sameWithout(list, quorl, quorl.size() - 1))
         said.push_back("Your list lacks the last pixel, " + pixelText(quorl.back()) +
                        ": the program plots the far end too.");
@@ -331,10 +529,12 @@ Comparison compare(const PlotCollector& program, const std::vector<LearnerPixel>
         if (a.matched[i] < 0 || (!a.equal && i >= a.plot)) continue;
         const LearnerPixel& mine = learner[static_cast<size_t>(a.matched[i])];
         bool checked = false;
-        if (mine.hasValue && !valueFits(quorl[i], mine.value, checked) && checked) {
+        if (mine.hasValue && !valueFits(quorl[i], mine, checked) && checked) {
             c.valueDiffers = true;
             c.valuePlot = static_cast<long long>(i) + 1, c.valueLine = mine.line, c.learnerValue = mine.value;
+            c.learnerFractional = mine.fractional, c.learnerMillionths = mine.millionths;
             c.quorlD = quorl[i].d, c.quorlP = quorl[i].p(), c.valueIsCircles = quorl[i].tool == Tool::CIRCLE;
+            c.valueInQuarters = quorl[i].tool == Tool::ELLIPSE;
         }
     }
     if (!a.equal) {
@@ -349,7 +549,7 @@ Comparison compare(const PlotCollector& program, const std::vector<LearnerPixel>
         }
         summarize(program.tally, list, grid, c);
         if (c.quorlHas && wordsAt) c.reason = wordsAt(c.plot);
-        diagnose(quorl, program.shapes, groups, list, grid, given, program.whole(), c);
+        diagnose(quorl, program.shapes, groups, list, grid, given, program.whole(), wordsAt, c);
     } else {
         c.agree = c.quorlPlots;
     }

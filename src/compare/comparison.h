@@ -24,6 +24,9 @@ struct Comparison {
     // The first decision value the learner gave that is not the program's.
     long long valuePlot = 0, valueLine = 0, learnerValue = 0, quorlD = 0, quorlP = 0;
     bool valueDiffers = false, valueIsCircles = false;
+    bool valueInQuarters = false;  // an ellipse's: quorlD is 4p
+    bool learnerFractional = false;
+    long long learnerMillionths = 0;  // the learner's value, when written with decimals
     // The plots that agree before the first difference; the pixels in one
     // list and not the other (the first few and how many); pixels the
     // learner lists more often than the program plots them.

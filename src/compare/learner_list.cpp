@@ -49,6 +49,24 @@ bool numberAt(const char* text, size_t& at, size_t end, long long low, long long
     return true;
 }
 
+// Decimals after a value's whole part at text[at..end), moved past: up to
+// six digits after a point, as millionths of the value's size; false where
+// there are none.
+bool decimalsAt(const char* text, size_t& at, size_t end, long long& millionths) {
+    if (at + 1 >= end || text[at] != '.' || text[at + 1] < '0' || text[at + 1] > '9') return false;
+    size_t i = at + 1;
+    long long part = 0, scale = 1000000;
+    for (; i < end && text[i] >= '0' && text[i] <= '9'; ++i) {
+        if (scale == 1) return false;  // more than six decimals
+        scale /= 10;
+        part += (text[i] - '0') * scale;
+    }
+    if (i < end && !separator(text[i])) return false;
+    at = i;
+    millionths = part;
+    return true;
+}
+
 // One line of the list, text[start..end): nothing, a pixel, or a refusal.
 bool readLine(const char* text, size_t start, size_t end, long long number, std::vector<LearnerPixel>& pixels,
               ListProblem& problem) {
@@ -68,6 +86,8 @@ bool readLine(const char* text, size_t start, size_t end, long long number, std:
     };
     long long values[3] = {0, 0, 0};
     bool fit[3] = {true, true, true};
+    bool fractional = false, negative = false;
+    long long millionths = 0;
     int count = 0;
     const long long lowest = std::numeric_limits<int>::min(), highest = std::numeric_limits<int>::max();
     const long long valueLimit = std::numeric_limits<long long>::max() / 4;
@@ -76,9 +96,22 @@ bool readLine(const char* text, size_t start, size_t end, long long number, std:
         if (at == end) break;
         if (count == 3) return refuse(expected());
         const bool coordinate = count < 2;
-        if (!numberAt(text, at, end, coordinate ? lowest : -valueLimit, coordinate ? highest : valueLimit, values[count],
-                      fit[count]))
+        const size_t from = at;
+        // The value's decimals follow its whole part, which ends at the point.
+        size_t wholeEnd = at;
+        if (!coordinate) {
+            while (wholeEnd < end && !separator(text[wholeEnd]) && text[wholeEnd] != '.') ++wholeEnd;
+        }
+        const bool decimals = !coordinate && wholeEnd < end && text[wholeEnd] == '.';
+        if (!numberAt(text, at, decimals ? wholeEnd : end, coordinate ? lowest : -valueLimit,
+                      coordinate ? highest : valueLimit, values[count], fit[count]))
             return refuse(expected());
+        if (decimals) {
+            if (!decimalsAt(text, at, end, millionths)) return refuse(expected());
+            fractional = true;
+            negative = text[from] == '-';
+            fit[count] = fit[count] && values[count] > -valueLimit / 1000000 && values[count] < valueLimit / 1000000;
+        }
         ++count;
     }
     if (count < 2) return refuse(expected());
@@ -88,6 +121,11 @@ bool readLine(const char* text, size_t start, size_t end, long long number, std:
     pixel.x = static_cast<int>(values[0]), pixel.y = static_cast<int>(values[1]);
     pixel.hasValue = count == 3;
     pixel.value = values[2];
+    pixel.fractional = fractional;
+    if (fractional) {
+        const long long size = (values[2] < 0 ? -values[2] : values[2]) * 1000000 + millionths;
+        pixel.millionths = negative ? -size : size;
+    }
     pixel.line = number;
     pixels.push_back(pixel);
     return true;

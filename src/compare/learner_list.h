@@ -17,7 +17,11 @@ inline constexpr const char* MAX_LIST_TEXT = "64 MiB";
 struct LearnerPixel {
     int x = 0, y = 0;
     bool hasValue = false;
-    long long value = 0;
+    long long value = 0;     // its whole part, cut toward zero
+    // A value written with decimals (an ellipse's p is a whole number of
+    // quarters): exactly, in millionths, up to six decimals.
+    bool fractional = false;
+    long long millionths = 0;
     long long line = 0;  // in the list, from 1
 };
 

@@ -12,17 +12,21 @@
 // needs of its reason: which record (and segment) made it, which circle
 // pass it belongs to, and the decision values a learner may give for it.
 // The tools a comparison tells apart; the others are all alike to it.
-enum class Tool : unsigned char { OTHER, LINE, POLYLINE, RECTANGLE, CIRCLE };
+enum class Tool : unsigned char { OTHER, LINE, POLYLINE, RECTANGLE, CIRCLE, ELLIPSE, DDA };
 
 struct QuorlPlot {
     int x = 0, y = 0;
     int shape = 0;          // the same for the plots of one record, one segment of a polyline or one row
     int passY = 0;          // a circle pass's y
-    long long pass = -1;    // a circle's pass x, whose plots may come in any order; -1 elsewhere
-    long long d = 0;        // tested before this plot (a line), or at this pass (a circle)
+    // A circle's pass x, or an ellipse's step counted from 0 in its shape:
+    // plots that may come in any order; -1 elsewhere.
+    long long pass = -1;
+    // Tested before this plot (a line; an ellipse's step, as 4p, whole), or
+    // at this pass (a circle).
+    long long d = 0;
     Tool tool = Tool::OTHER;
-    signed char point = 0; // a circle's symmetric point, 1 to 8
-    char major = 0;         // a line's longer axis, 'x' or 'y'
+    signed char point = 0; // a circle's symmetric point, 1 to 8; an ellipse's, 1 to 4
+    char major = 0;         // a line's longer axis, 'x' or 'y'; an ellipse's region, '1', '2' or 'a' (an axis)
     bool hasD = false, tie = false;
     bool first = false;     // a line's first pixel, which no decision chose
     // A circle's d in the midpoint form most handouts use: d = 2p + 1.
@@ -31,18 +35,24 @@ struct QuorlPlot {
 };
 
 // What a shape was drawn from: the record's place (0, 0 for the user's
-// input) and, for a polyline's segment, the points it was given.
+// input) and, for a polyline's segment or a DDA line, the points it was
+// given; an ellipse's centre (from) and radii (to).
 struct QuorlShape {
     long long recordLine = 0, recordColumn = 0;
     bool segment = false;
     long long fromX = 0, fromY = 0, toX = 0, toY = 0;
 };
 
+// An ellipse's step, as offsets from the centre, for a plot of the shape.
+inline long long ellipseStepX(const QuorlPlot& p, const QuorlShape& s) { return p.x > s.fromX ? p.x - s.fromX : s.fromX - p.x; }
+inline long long ellipseStepY(const QuorlPlot& p, const QuorlShape& s) { return p.y > s.fromY ? p.y - s.fromY : s.fromY - p.y; }
+
 // The tool of the mode the program draws in.
 Tool toolOfMode(DrawMode mode);
 
 // Whether a comparison reads the words of plots made in mode: always a
-// circle's (its passes), a line's only where decision values are compared.
+// circle's and an ellipse's (their passes and steps) and a DDA line's (its
+// ends), a line's only where decision values are compared.
 bool wordsWanted(DrawMode mode, bool values);
 
 // How many pixels of each kind a comparison's summary names.

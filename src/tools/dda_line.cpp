@@ -103,11 +103,13 @@ void drawDdaLine(int x1, int y1, int x2, int y2) {
     Y += Wide(first) * dy;
 
     const Color color = programState.currentColor;
+    const std::string ends = reasonWord("from", std::to_string(x1) + "," + std::to_string(y1)) +
+                             reasonWord("to", std::to_string(x2) + "," + std::to_string(y2));
     for (long long i = first; i <= last; ++i) {
         if (reasonsWanted())
             explainNextPlot("dda", reasonWord("i", i) + reasonWord("steps", steps) + reasonWord("x", exactly(X, over)) +
                                        reasonWord("y", exactly(Y, over)) + reasonWord("x_inc", exactly(dx, over)) +
-                                       reasonWord("y_inc", exactly(dy, over)));
+                                       reasonWord("y_inc", exactly(dy, over)) + ends);
         setPixel(static_cast<int>(nearest(X, over)), static_cast<int>(nearest(Y, over)), color);
         X += dx;
         Y += dy;

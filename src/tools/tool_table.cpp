@@ -38,7 +38,7 @@ const ToolRow TOOL_TABLE[] = {
      "rx ry region k p step x y two_ry2_x two_rx2_y point", explainEllipse, ellipseSentence, nullptr,
      ellipseToCorner, nullptr, false},
     {MODE_DDA, 'g', "DDA", "dda", "DDA line", "DDA lines", "DDA line", "DDA line mode\n",
-     GLUT_CURSOR_TOP_LEFT_CORNER, ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false, "i steps x y x_inc y_inc",
+     GLUT_CURSOR_TOP_LEFT_CORNER, ToolInput::TWO_CLICKS, ToolReach::BOX, 0, false, "i steps x y x_inc y_inc from to",
      explainDda, ddaSentence, nullptr, drawDdaLine, nullptr, false},
 };
 

@@ -55,7 +55,8 @@ EMSCRIPTEN_KEEPALIVE const char* quorl_compare(const char* bytes, int length) {
     const Comparison c = compare(collector, list, grid, nullptr, wordsOfLastAction);
     for (const LearnerPixel& p : list) {
         pixels.push_back(p.x), pixels.push_back(p.y);
-        values.push_back(p.hasValue ? static_cast<double>(p.value) : std::nan(""));
+        values.push_back(!p.hasValue ? std::nan("") : p.fractional ? static_cast<double>(p.millionths) / 1e6
+                                                                   : static_cast<double>(p.value));
     }
     matched = c.matched;
     report = "same=" + std::string(c.same ? "1" : "0") + " plot=" + std::to_string(c.plot) + "\n" +

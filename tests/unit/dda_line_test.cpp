@@ -75,28 +75,29 @@ protected:
 };
 
 TEST_F(DdaReasonTest, SaysXAndYBeforeRoundingAndTheIncrements) {
+    const std::string TO13 = " from=10,10 to=13,11", TO4 = " from=0,1 to=4,-1";
     drawDdaLine(10, 10, 13, 11);
     EXPECT_EQ(heard, (std::vector<std::string>{
-                         "tool=dda i=0 steps=3 x=10 y=10 x_inc=1 y_inc=1/3",
-                         "tool=dda i=1 steps=3 x=11 y=31/3 x_inc=1 y_inc=1/3",
-                         "tool=dda i=2 steps=3 x=12 y=32/3 x_inc=1 y_inc=1/3",
-                         "tool=dda i=3 steps=3 x=13 y=11 x_inc=1 y_inc=1/3",
+                         "tool=dda i=0 steps=3 x=10 y=10 x_inc=1 y_inc=1/3" + TO13,
+                         "tool=dda i=1 steps=3 x=11 y=31/3 x_inc=1 y_inc=1/3" + TO13,
+                         "tool=dda i=2 steps=3 x=12 y=32/3 x_inc=1 y_inc=1/3" + TO13,
+                         "tool=dda i=3 steps=3 x=13 y=11 x_inc=1 y_inc=1/3" + TO13,
                      }));
     heard.clear();
     drawDdaLine(0, 1, 4, -1);  // halves, below zero too; the last pixel is not shown
     EXPECT_EQ(heard, (std::vector<std::string>{
-                         "tool=dda i=0 steps=4 x=0 y=1 x_inc=1 y_inc=-0.5",
-                         "tool=dda i=1 steps=4 x=1 y=0.5 x_inc=1 y_inc=-0.5",
-                         "tool=dda i=2 steps=4 x=2 y=0 x_inc=1 y_inc=-0.5",
-                         "tool=dda i=3 steps=4 x=3 y=-0.5 x_inc=1 y_inc=-0.5",
+                         "tool=dda i=0 steps=4 x=0 y=1 x_inc=1 y_inc=-0.5" + TO4,
+                         "tool=dda i=1 steps=4 x=1 y=0.5 x_inc=1 y_inc=-0.5" + TO4,
+                         "tool=dda i=2 steps=4 x=2 y=0 x_inc=1 y_inc=-0.5" + TO4,
+                         "tool=dda i=3 steps=4 x=3 y=-0.5 x_inc=1 y_inc=-0.5" + TO4,
                      }));
     heard.clear();
     drawDdaLine(20, 20, 12, 23);  // eighths end, and are written as decimals
-    EXPECT_EQ(heard[1], "tool=dda i=1 steps=8 x=19 y=20.375 x_inc=-1 y_inc=0.375");
-    EXPECT_EQ(heard[7], "tool=dda i=7 steps=8 x=13 y=22.625 x_inc=-1 y_inc=0.375");
+    EXPECT_EQ(heard[1], "tool=dda i=1 steps=8 x=19 y=20.375 x_inc=-1 y_inc=0.375 from=20,20 to=12,23");
+    EXPECT_EQ(heard[7], "tool=dda i=7 steps=8 x=13 y=22.625 x_inc=-1 y_inc=0.375 from=20,20 to=12,23");
     heard.clear();
     drawDdaLine(7, 7, 7, 7);
-    EXPECT_EQ(heard, (std::vector<std::string>{"tool=dda i=0 steps=0 x=7 y=7 x_inc=0 y_inc=0"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"tool=dda i=0 steps=0 x=7 y=7 x_inc=0 y_inc=0 from=7,7 to=7,7"}));
 }
 
 // The walk as handouts keep it in whole numbers: each coordinate an integer
@@ -163,7 +164,7 @@ TEST_F(CanvasTest, DdaLineFarOutsideTheWindowPlotsNothing) {
 namespace {
 
 TEST(DdaWords, TheReasonPanelAndTheSentenceSayXAndYBeforeRounding) {
-    const std::string words = "tool=dda i=3 steps=4 x=3 y=-0.5 x_inc=1 y_inc=-0.5";
+    const std::string words = "tool=dda i=3 steps=4 x=3 y=-0.5 x_inc=1 y_inc=-0.5 from=0,1 to=4,-1";
     std::vector<std::string> said;
     for (const ReasonEntry& e : reasonEntries(words)) said.push_back(e.term + ": " + e.value);
     EXPECT_EQ(said, (std::vector<std::string>{
@@ -173,6 +174,7 @@ TEST(DdaWords, TheReasonPanelAndTheSentenceSayXAndYBeforeRounding) {
                         "y before rounding: \u22120.5, to the nearest: \u230ay + \u00bd\u230b",
                         "x increment: dx/steps = 1",
                         "y increment: dy/steps = \u22120.5",
+                        "Line: from (0, 1) to (4, -1)",
                     }));
     EXPECT_EQ(reasonSentence(words), "Step 3 of 4 from the first point given: x = 3 and y = \u22120.5 before "
                                      "rounding, each to the nearest whole number (\u230av + \u00bd\u230b, so a half "

@@ -21,6 +21,7 @@ std::optional<ReasonEntry> explainDda(const std::string& key, const std::string&
     if (key == "y") return ReasonEntry{"y before rounding", signedText(value) + ", to the nearest: ⌊y + ½⌋"};
     if (key == "x_inc") return ReasonEntry{"x increment", "dx/steps = " + signedText(value)};
     if (key == "y_inc") return ReasonEntry{"y increment", "dy/steps = " + signedText(value)};
+    if (key == "from") return ReasonEntry{"Line", "from " + place(value) + " to " + place(reasonValue(words, "to"))};
     return std::nullopt;
 }
 

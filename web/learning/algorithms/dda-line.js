@@ -18,21 +18,14 @@ function fraction(text) {
 }
 const shown = (text) => (text.startsWith('-') ? `−${text.slice(1)}` : text);
 const toNumber = ([n, d]) => Number(n) / Number(d);
-// a − i·b, for fractions a and b.
-const back = ([an, ad], i, [bn, bd]) => [an * bd - BigInt(i) * bn * ad, ad * bd];
-const whole = ([n, d]) => n / d;
+const pixelOf = (xy) => xy.split(',').map(Number);
 
 // The DDA line of the record's plots: its ends, its steps, and how far each
 // pixel lies from the exact point it rounds.
 function shape(rows) {
   const own = rows.filter((row) => row.words.tool === 'dda' && row.at);
   if (!own.length) return null;
-  const w = own[0].words, i = Number(w.i), steps = Number(w.steps);
-  const xInc = fraction(w.x_inc), yInc = fraction(w.y_inc);
-  // The ends, from the exact point of any step: x₁ = x − i·dx/steps.
-  const x1 = back(fraction(w.x), i, xInc), y1 = back(fraction(w.y), i, yInc);
-  const from = [Number(whole(x1)), Number(whole(y1))];
-  const to = [from[0] + Number(whole([xInc[0] * BigInt(steps), xInc[1]])), from[1] + Number(whole([yInc[0] * BigInt(steps), yInc[1]]))];
+  const w = own[0].words, steps = Number(w.steps), from = pixelOf(w.from), to = pixelOf(w.to);
   const list = own.map((row) => ({ k: Number(row.words.i), x: row.words.x, y: row.words.y, pixel: row.at,
                                    plot: row.i + 1, words: row.words }));
   const distance = (step) => Math.max(Math.abs(step.pixel[0] - toNumber(fraction(step.x))),

@@ -193,8 +193,8 @@ function variables(w) {
 // The handout's table: one row a decision, k from 0 in each region, with the
 // four pixels the step plots.
 const table = (own, codeLine) => ({
-  before: `Centre ${at(own.centre)}, rx = ${own.rx}, ry = ${own.ry}: first pixel (0, ry) = (0, ${own.ry}); ` +
-          'region 2 begins once 2ry²x ≥ 2rx²y',
+  before: `Centre ${at(own.centre)}, rx = ${own.rx}, ry = ${own.ry}: the walk starts at (0, ry), pixel ` +
+          `${at([own.centre[0], own.centre[1] + own.ry])}; region 2 begins once 2ry²x ≥ 2rx²y`,
   header: ['k', 'region', 'p tested', 'step', 'pixel chosen (x, y)', '2ry²x', '2rx²y', 'code line', 'the step\'s four pixels'],
   rows: own.steps.filter((s) => s.k !== null).map((s) => ({
     plots: s.plots,
