@@ -16,14 +16,11 @@
 #include "state/program_state.h"
 #include "tools/circle_points.h"
 #include "tools/tools.h"
+#include "tools/window_offsets.h"
 
 namespace {
 
 using Wide = __int128;
-
-struct Span {
-    long long first, last;  // inclusive
-};
 
 long long decisionAt(long long x, long long y, long long r) {
     return static_cast<long long>(2 * Wide(x + 1) * (x + 1) + Wide(y) * y + Wide(y - 1) * (y - 1) -
@@ -42,14 +39,6 @@ long long walkYAt(long long x, long long r) {
         else hi = mid - 1;
     }
     return lo;
-}
-
-// The offsets |v − centre| as v runs over the visible range 0..count-1.
-Span offsetsReaching(long long centre, long long count) {
-    const long long lo = -centre, hi = count - 1 - centre;  // v − centre
-    if (lo > 0) return {lo, hi};
-    if (hi < 0) return {-hi, -lo};
-    return {0, std::max(-lo, hi)};
 }
 
 // d is the pass's decision value, before its update, and keepsY what it
@@ -76,13 +65,13 @@ void drawCircle(int cx, int cy, long long r) {
     // spans where one is.
     const long long cols = visibleCols(), rows = visibleRows();
     if (cols == 0 || rows == 0) return;
-    std::vector<Span> passes = {offsetsReaching(cx, cols), offsetsReaching(cy, rows)};
-    std::sort(passes.begin(), passes.end(), [](Span a, Span b) { return a.first < b.first; });
+    std::vector<OffsetSpan> passes = {offsetsReaching(cx, cols), offsetsReaching(cy, rows)};
+    std::sort(passes.begin(), passes.end(), [](OffsetSpan a, OffsetSpan b) { return a.first < b.first; });
 
     const Color color = programState.currentColor;
     const bool tieKeepsY = tiesKeepY();
     long long next = 0;  // passes before this one are done
-    for (const Span& span : passes) {
+    for (const OffsetSpan& span : passes) {
         // Window: the span's first pass, y and d there from their closed forms
         // (at the circle's first pass x = 0, y = r and d = 3 − 2r).
         long long x = std::max(span.first, next);
