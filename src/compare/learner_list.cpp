@@ -109,7 +109,7 @@ bool readLine(const char* text, size_t start, size_t end, long long number, std:
         if (decimals) {
             if (!decimalsAt(text, at, end, millionths)) return refuse(expected());
             fractional = true;
-            negative = text[from] == '-';
+            negative = text[from] == '-' || minusSignAt(text, from, end);
             fit[count] = fit[count] && values[count] > -valueLimit / 1000000 && values[count] < valueLimit / 1000000;
         }
         ++count;
