@@ -21,8 +21,11 @@
 #include "x_session.h"
 
 struct Model {
-    explicit Model(const std::string& descriptor = "", int width = 640, int height = 480) {
+    // everyTool: as quorl-render and the page play, the records the window
+    // skips drawn too.
+    explicit Model(const std::string& descriptor = "", int width = 640, int height = 480, bool everyTool = false) {
         programState = ProgramState{};
+        programState.allTools = everyTool;
         memoryFrameBuffer = MemoryFrameBuffer{};
         programState.descriptorGiven = !descriptor.empty();
         programState.descriptorPath = descriptor;

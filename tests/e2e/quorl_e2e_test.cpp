@@ -108,12 +108,15 @@ std::vector<std::string> exampleFiles() {
 
 class ExampleTest : public testing::TestWithParam<std::string> {};
 
+// The renderer draws the records the window skips (ELLIPSE, DDA) too: its
+// picture is the window's wherever the example has none.
 TEST_P(ExampleTest, WindowRendererAndModelAgree) {
     QuorlSession quorl({GetParam()});
-    Model model(GetParam());
+    const std::vector<Rgb8> asTheWindow = Model(GetParam()).image();
+    const std::vector<Rgb8> withEveryTool = Model(GetParam(), 640, 480, true).image();
     const std::vector<Rgb8> window = quorl.settledImage();
-    EXPECT_EQ(differences(window, model.image(), 640), "");
-    EXPECT_EQ(differences(window, renderedImage(GetParam()), 640), "");
+    EXPECT_EQ(differences(window, asTheWindow, 640), "");
+    EXPECT_EQ(differences(renderedImage(GetParam()), withEveryTool, 640), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(exampleFiles()), [](const auto& info) {

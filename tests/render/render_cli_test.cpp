@@ -198,7 +198,10 @@ TEST_F(RenderTest, CheckStatuses) {
         if (entry.path().extension() != ".desc") continue;
         const Outcome r = run({entry.path().string(), "--check"});
         EXPECT_EQ(r.status, 0) << entry.path() << r.err;
-        EXPECT_EQ(r.err, "");
+        // Only the notes of the records the window skips (ELLIPSE, DDA).
+        std::istringstream said(r.err);
+        for (std::string line; std::getline(said, line);)
+            EXPECT_NE(line.find(": note: \""), std::string::npos) << line;
     }
     const std::string bad = write("bad.desc", "P 1 1\nhouse\n").string();
     Outcome r = run({bad, "--check"});
