@@ -268,3 +268,42 @@ test('the builder makes ellipses by their radii and DDA lines by octant, each li
   }
   await page.close();
 });
+
+test('the Code panel shows the region that plotted, the decision that chose it and the code\'s own variables', async () => {
+  const page = await openPage(session, link('ELLIPSE 40 30 3 5'));
+  await page.click('::-p-aria(To start)');
+  const forward = await page.$('::-p-aria(Step forward)');
+  // Plot 9: region 1's diagonal step to (2, 4), chosen by p = 57.25 (4p = 229 in the code).
+  for (let k = 1; k <= 9; ++k) await forward.click();
+  await settled(page);
+  await page.waitForFunction(() => document.querySelector('#code .plotted'));
+  const shown = await page.$eval('::-p-aria([name="Code"][role="region"])', (region) => ({
+    plotted: region.querySelector('.plotted code').textContent.trim(),
+    decided: [...region.querySelectorAll('.decided code')].map((c) => c.textContent.trim()),
+    text: region.textContent,
+    variables: Object.fromEntries([...region.querySelectorAll('dt')].map((dt) => [dt.textContent, dt.nextElementSibling.textContent])),
+  }));
+  assert.match(shown.plotted, /^plotPoints\(e, x, y, \{"1", x - 1, "diagonal", tested\}\);/);
+  assert.ok(shown.decided.some((line) => line.startsWith('if (p < 0)')) && shown.decided.some((line) => line.startsWith('} else')),
+            JSON.stringify(shown.decided));
+  assert.match(shown.text, /walkRegionOne/);
+  assert.equal(shown.variables.tested, '229 (4 × p = 57.25)');
+  assert.equal(shown.variables.x, '2');
+  await page.close();
+});
+
+test('a graded ellipse exercise shows nothing before it is answered, and its result says it was graded', async () => {
+  const descriptor = 'ELLIPSE 40 30 4 3';
+  const plots = plotsOf(descriptor);
+  const page = await openPage(session, link(descriptor, '&predict=1&graded=1'));
+  await keepClipboard(page);
+  const seen = await page.evaluate(() => ['show-me', 'play', 'to-end', 'plot', 'speed', 'reveal-ask']
+    .filter((id) => document.getElementById(id).getClientRects().length > 0));
+  assert.deepEqual(seen, []);
+  assert.equal(await plotCount(page), `plot 0 of ${plots.length}`);
+  for (const pixel of plots) await clickGrid(page, ...pixel);
+  await page.click('::-p-aria(Copy result)');
+  await page.waitForFunction(() => window.copied);
+  assert.match(await page.evaluate(() => window.copied), new RegExp(` — ${plots.length} of ${plots.length} right, .*graded$`));
+  await page.close();
+});
