@@ -421,30 +421,45 @@ std::vector<std::string> ddaMistakes(const std::vector<QuorlPlot>& quorl, const 
              })))
         said.push_back("Where x or y is exactly a half, your pixel rounds it to the even whole number, as a round() "
                        "that rounds halves to even does: the DDA rounds a half up, \u230av + \u00bd\u230b.");
-    // The midpoint line: halves down on a shallow line falling to the right,
-    // each line walked from its left end.
+    // The midpoint line between the same ends, walked as the line tool walks
+    // now (programState.convention): where the shorter side's exact value is
+    // a half, its tie rule's step, not a half up.
+    const Convention convention = programState.convention;
+    const bool diagonalTies = convention.tie == TieRule::DIAGONAL;
     std::vector<Pixel> midpoint = rounded([&](long long floor, long long part, long long steps, long long) {
-        return floor + (2 * part > steps ? 1 : 0) + (isHalf(part, steps) ? 1 : 0);
+        return floor + (2 * part >= steps ? 1 : 0);
     });
     for (size_t i = 0; i < quorl.size();) {
         size_t end = i + 1;
         while (end < quorl.size() && quorl[end].shape == quorl[i].shape) ++end;
         const QuorlShape& s = shapes[static_cast<size_t>(quorl[i].shape)];
-        const long long dx = s.toX - s.fromX, dy = s.toY - s.fromY;
-        const bool falling = (dx > 0 && dy < 0) || (dx < 0 && dy > 0);
+        const bool fromSecond = convention.start == LineStart::LAST ||
+                                (convention.start == LineStart::LEFT && s.fromX > s.toX);
+        const long long dx = (s.toX - s.fromX) * (fromSecond ? -1 : 1), dy = (s.toY - s.fromY) * (fromSecond ? -1 : 1);
         for (size_t k = i; k < end; ++k) {
             const Exact e = exactAt(quorl[k], s);
-            if (e.shallow && falling && e.steps > 0 && isHalf(e.over % e.steps < 0 ? e.over % e.steps + e.steps : e.over % e.steps, e.steps))
-                midpoint[k].y -= 1;
+            if (e.steps == 0) continue;
+            const long long part = e.over % e.steps < 0 ? e.over % e.steps + e.steps : e.over % e.steps;
+            // A tie steps toward the walk's far end on a diagonal step, stays on a straight one.
+            const long long along = e.shallow ? dy : dx;
+            if (isHalf(part, e.steps) && along != 0 && (diagonalTies == (along < 0)))
+                (e.shallow ? midpoint[k].y : midpoint[k].x) -= 1;
         }
-        if (dx < 0) std::reverse(midpoint.begin() + static_cast<long>(i), midpoint.begin() + static_cast<long>(end));
+        if (fromSecond) std::reverse(midpoint.begin() + static_cast<long>(i), midpoint.begin() + static_cast<long>(end));
         i = end;
     }
+    const char* start = convention.start == LineStart::LEFT    ? "its left end"
+                        : convention.start == LineStart::FIRST ? "the point given first"
+                                                               : "the point given second";
     if (same(midpoint))
-        said.push_back("Your pixels are the midpoint line's between the same ends. The two differ where a shallow line "
-                       "falls from left to right and y is exactly a half: the midpoint line, walking from its left end, "
-                       "breaks that tie with a diagonal step, down, where the DDA rounds the half up. And the midpoint "
-                       "line always starts at its left end; the DDA at the point given first.");
+        said.push_back(std::string("Your pixels are the midpoint line's between the same ends. The two differ where the "
+                                   "exact value along the shorter side is a half: the DDA rounds every half up, while "
+                                   "the midpoint line breaks that tie with ") +
+                       (diagonalTies ? "a diagonal step, toward its far end, so a half goes down wherever the line "
+                                       "walks downward along that side"
+                                     : "a straight step, keeping its place, so a half goes down wherever the line "
+                                       "walks upward along that side") +
+                       ". And the midpoint line walks from " + start + "; the DDA from the point given first.");
     return said;
 }
 

@@ -171,3 +171,43 @@ TEST_F(RenderTest, ALearnersDdaLineAndHowItRounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// "x y" lines of the plots a trace lists.
+std::string pixelsOfTrace(const std::string& out) {
+    std::istringstream lines(out);
+    std::string list;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string x, y;
+        fields >> x >> y;
+        list += x + " " + y + "\n";
+    }
+    return list;
+}
+
+TEST_F(RenderTest, ADdaAgainstTheMidpointLineAsTheLineToolWalksUnderEachConvention) {
+    // Every direction from (30, 30) to a point at most 4 away, the midpoint
+    // line's own plotting as the list, the DDA's as quorl's: the same, or
+    // named as the midpoint line's.
+    for (const std::vector<std::string>& convention :
+         {std::vector<std::string>{}, {"--tie=straight"}, {"--start=first"}, {"--tie=straight", "--start=first"}}) {
+        for (int dx = -4; dx <= 4; ++dx)
+            for (int dy = -4; dy <= 4; ++dy) {
+                const std::string ends = "30 30 " + std::to_string(30 + dx) + " " + std::to_string(30 + dy) + "\n";
+                std::vector<std::string> traced = {write("l.desc", "L " + ends).string(), "--trace"};
+                traced.insert(traced.end(), convention.begin(), convention.end());
+                const std::string list = write("mine.txt", pixelsOfTrace(run(traced).out)).string();
+                std::vector<std::string> compared = {"--compare", write("d.desc", "DDA " + ends).string(), list};
+                compared.insert(compared.end(), convention.begin(), convention.end());
+                const Outcome r = run(compared);
+                SCOPED_TRACE(ends + (convention.empty() ? "" : convention[0]) + (convention.size() > 1 ? convention[1] : ""));
+                if (r.status == 0) continue;
+                EXPECT_EQ(r.status, 1) << r.err;
+                EXPECT_NE(r.out.find("Your pixels are the midpoint line's between the same ends."), std::string::npos) << r.out;
+            }
+    }
+}
+
+}  // namespace

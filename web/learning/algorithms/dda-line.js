@@ -55,7 +55,8 @@ function how(own) {
     'pixel a step. Each pixel is the one nearest the exact point, (⌊x + ½⌋, ⌊y + ½⌋): a half rounds up.',
     'The program keeps x and y exact, as whole multiples of 1/steps: added up in floating point, an increment ' +
     'such as 0.1 drifts, and a y that should be exactly a half can come out just below it and round down.',
-    'Beside the midpoint line, the DDA chooses the same pixels but on a shallow line that falls from left to ' +
+    'Beside the midpoint line as the window walks it (from its left end, a tie stepping diagonally), the DDA ' +
+    'chooses the same pixels but on a shallow line that falls from left to ' +
     'right (|dy| < |dx|, y going down as x goes up), wherever the exact y is a half: the DDA rounds it up, while ' +
     'the midpoint line, walking from its left end, breaks that tie with a diagonal step, down. And the midpoint ' +
     'line always walks from its left end; the DDA from the point given first.',
