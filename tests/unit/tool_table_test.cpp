@@ -105,8 +105,10 @@ TEST(ToolTable, EachRowIsFoundByItsModeKeyAndName) {
         EXPECT_EQ(&toolOf(row.mode), &row) << row.name;
         EXPECT_EQ(toolNamed(row.name), &row) << row.name;
         if (!row.key) continue;  // a tool the window's keys do not select
-        EXPECT_EQ(toolForKey(row.key), &row) << row.name;
-        EXPECT_EQ(toolForKey(static_cast<unsigned char>(row.key - 'a' + 'A')), &row) << row.name;
+        EXPECT_EQ(toolForKey(row.key, true), &row) << row.name;
+        EXPECT_EQ(toolForKey(static_cast<unsigned char>(row.key - 'a' + 'A'), true), &row) << row.name;
+        // The window (programState.allTools unset) takes only its own tools' keys.
+        EXPECT_EQ(toolForKey(row.key), row.inWindow ? &row : nullptr) << row.name;
     }
     EXPECT_EQ(toolForKey('x'), nullptr);
     EXPECT_EQ(toolNamed("no such tool"), nullptr);
