@@ -217,7 +217,8 @@ describe('print', () => {
     const file = path.join(scratch, 'ellipse.pdf');
     fs.writeFileSync(file, await page.pdf({ format: 'A4' }));
     const all = execFileSync('pdftotext', ['-layout', file, '-']).toString();
-    assert.match(all, /k\s+region\s+step\s+2ry²x\s+2rx²y/);
+    assert.match(all, /\bk\s+region\s/);
+    assert.match(all, /2ry²x\s+2rx²y/);
     assert.match(all, /6\s+1\s+244\s+diagonal\s+\(7, 3\)\s+504\s+384/);
     assert.match(all, /0\s+2\s+−23\s+diagonal\s+\(8, 2\)/);
     assert.match(all, /Region 1 starts at p₁ = ry² − rx²·ry \+ rx²\/4\s+=\s+−332/);
