@@ -137,13 +137,14 @@ function restoreLearning(kept) {
 }
 const history = createHistory({ work, kept, idle, shown: () => events.emit('back'), opened: () => events.emit('linked'),
                                 // What an exercise holds beside the work: Predict's place and score.
-                                learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept() }),
+                                learning: () => ({ predict: learning.predict.kept(), exercise: exercises.kept(),
+                                                   embedOf: embedding.keptFor }),
                                 resumed: restoreLearning });
 const opening = createOpening({
   work, layout, editor, history, examples, exercises, idle, kept, say, download, firstExample: FIRST_EXAMPLE,
   facts, fits: sizeCheck(facts), resumed: restoreLearning, compare: pixelCheck.open,
-  embed: () => {
-    embedding.show(true);
+  embed: (origin) => {
+    embedding.show(true, origin);
     viewAids.showGrid();
   },
   predict: (on) => { learning.predict.on = on; },

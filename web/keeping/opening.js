@@ -18,10 +18,16 @@ const tryFirst = () => `Try this: press Play to watch the house drawn plot by pl
 
 // The modules the page opens into; facts: the program's own (its largest
 // window side, the window it opens); exercises: the page's exercises;
-// fits(w, h): why a canvas cannot be held here ('' when it can); embed():
-// the page shows the exercise alone; predict(on): Predict is set.
+// fits(w, h): why a canvas cannot be held here ('' when it can);
+// embed(origin): the page shows the exercise alone, telling the page around
+// at origin; predict(on): Predict is set.
 export function createOpening({ work, layout, editor, history, examples, exercises, predict, embed, fits, facts, idle,
                                 kept, say, firstExample, download, resumed, compare }) {
+  // A page framed by another takes up no kept work but what was made in an
+  // embed of the same exercise: a page that frames it cannot have the
+  // learner's work handed over.
+  const framed = window.parent !== window;
+  const belongs = (link) => (kept) => !framed || (link !== null && link.embed && kept.embedOf === location.hash);
   let storageOpened = false, opened = false;
   let storageNote = '';
   let spoiled = null;  // kept work that could not be brought back: a line that says so
@@ -63,6 +69,7 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     const storage = await createStorage({
       adopt: link === null, kept,
       check: (value) => checkedWork(value, limits),
+      belongs: belongs(link),
       spoiled: spoil,
       refused: () => {
         storageNote = 'This browser keeps nothing for this page (its storage is refused): your work will not ' +
@@ -127,7 +134,7 @@ export function createOpening({ work, layout, editor, history, examples, exercis
       notes.push(`${refused} The page opens at ${blank.width}×${blank.height} instead.`);
       link = { ...link, width: blank.width, height: blank.height };
     }
-    if (link.embed) embed();
+    if (link.embed) embed(link.origin);
     work.pixelSize = link.pixelSize;
     layout.setSize(link.width, link.height);
     examples.show(first ? firstExample : '');

@@ -98,8 +98,9 @@ function answered(promise, ms = ANSWERS_WITHIN_MS) {
 // afresh may take the work a closed tab left (not when it opens a link).
 // kept: the pending writes, held until each is done. check(value): stored
 // work as the page can use it, { work } or { problem }. spoiled(problem,
-// value): stored work failed the check, and is forgotten.
-export async function createStorage({ refused, unanswered, adopt, kept, check, spoiled }) {
+// value): stored work failed the check, and is forgotten. belongs(work):
+// whether this page may take the work up (a frame takes only its own).
+export async function createStorage({ refused, unanswered, adopt, kept, check, spoiled, belongs = () => true }) {
   let db = null, saidRefused = false;
   const refuse = () => {
     if (!saidRefused) refused();
@@ -122,7 +123,7 @@ export async function createStorage({ refused, unanswered, adopt, kept, check, s
   const usable = (key, value) => {
     if (value === undefined) return undefined;
     const { work, problem } = check(value);
-    if (work) return work;
+    if (work) return belongs(work) ? work : undefined;
     forget(key);
     spoiled(problem, value);
     return undefined;

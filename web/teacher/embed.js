@@ -2,9 +2,12 @@
 // what an exercise needs (print and embed are styles; see style.css), and
 // tells the page around it of each answer, of the exercise's result at its
 // end, and of its own height, so that the frame can fit it; "Copy embed
-// code" gives the frame to paste into a course page. A learner's "Copy
-// result" line is theirs to hand in: a convenience, not a proof, since no
-// server is involved.
+// code" gives the frame to paste into a course page. Only an embed tells,
+// and only the page that framed it: the origin the teacher gave (origin=
+// in the link), or the one the browser names as the framing page's; never
+// any page that happens to frame it. A learner's "Copy result" line is
+// theirs to hand in: a convenience, not a proof, since no server is
+// involved.
 import { copyText } from '../common/clipboard.js';
 import { $ } from '../common/dom.js';
 
@@ -20,6 +23,22 @@ const plots = (n) => `${n} plot${n === 1 ? '' : 's'}`;
 const numbers = (t) => ({ right: t.right, answered: t.answered, shown: t.shown, pixelRight: t.pixelRight,
                           valueRight: t.valueRight, valued: t.valued });
 
+// The origin of the page that framed this one: the one the link gives,
+// when it is an origin alone (https://courses.example.org), or else the one
+// the browser names (the referrer); '' when it cannot be known.
+export function originOf(given, referrer) {
+  const origin = (text) => {
+    try {
+      const o = new URL(text).origin;
+      return o === 'null' ? '' : o;
+    } catch {
+      return '';
+    }
+  };
+  if (given) return /^https?:\/\//.test(given) && origin(given) === given ? given : '';
+  return origin(referrer);
+}
+
 // link(): the exercise's link, as Share link makes it. graded(): whether it
 // is graded. say: the status line.
 export function createEmbedding({ link, offerLink, graded, say }) {
@@ -28,8 +47,10 @@ export function createEmbedding({ link, offerLink, graded, say }) {
     : `The result could not be copied here: ${await line}`);
   const framed = window.parent !== window;
   const result = $('copy-result');
+  let around = '';  // the framing page's origin, once the page is an embed
+  let exercise = null;  // the link it was framed with, once it is
   const tell = (message) => {
-    if (framed) window.parent.postMessage(message, '*');
+    if (framed && around) window.parent.postMessage(message, around);
   };
 
   $('copy-embed').addEventListener('click', () => offerLink(link().then((l) =>
@@ -57,12 +78,18 @@ export function createEmbedding({ link, offerLink, graded, say }) {
   }
 
   return {
-    // embed=1: only the exercise.
-    show(embed) {
+    // embed=1: only the exercise, told to the page around at origin (as
+    // the link gives it, or '' for the one that framed it).
+    show(embed, origin = '') {
       document.body.classList.toggle('embed', embed);
-      if (embed && framed) new ResizeObserver(tellSize).observe(document.body);
+      around = embed && framed ? originOf(origin, document.referrer) : '';
+      exercise = embed && framed ? location.hash : null;
+      if (around) new ResizeObserver(tellSize).observe(document.body);
     },
     get shown() { return document.body.classList.contains('embed'); },
+    // Work kept in an embed belongs to that embed's exercise: the link it
+    // was framed with. null outside a frame's embed.
+    get keptFor() { return exercise; },
     // The score now: at the end of the exercise its result can be copied.
     scored(score) {
       last = score;
@@ -70,13 +97,13 @@ export function createEmbedding({ link, offerLink, graded, say }) {
     },
     // An answer was counted, or a plot shown: the page around is told.
     answered({ plot, right, pixel, value, shown, score }) {
-      if (!framed) return;
+      if (!around) return;
       link().then((exercise) => tell({ type: ANSWER, exercise, plot, right, pixelRight: pixel, valueRight: value,
                                        shown, score: numbers(score) }));
     },
     // The exercise's last plot is shown: its result, once.
     finished(score) {
-      if (!framed) return;
+      if (!around) return;
       link().then((exercise) => tell({ type: RESULT, exercise, ...numbers(score), milliseconds: Math.round(score.milliseconds),
                                        graded: graded() }));
     },

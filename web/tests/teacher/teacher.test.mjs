@@ -306,6 +306,61 @@ test('embed=1 in a 400 by 600 frame of another site: the exercise alone, zoomed 
 });
 
 
+// Frames the page, then clicks where plot 1 of a frame's exercise goes.
+async function clickFirstPlot(page, id, [x, y]) {
+  const frame = await (await page.$(`#${id}`)).contentFrame();
+  await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  const at = await frame.$eval('#canvas', (c, x, y) => {
+    c.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    const r = c.getBoundingClientRect(), scale = c.clientWidth / 640;
+    return { x: r.left + c.clientLeft + (x * 8 + 4) * scale, y: r.top + c.clientTop + (479 - (y * 8 + 4)) * scale };
+  }, x, y);
+  const offset = await page.$eval(`#${id}`, (f) => { const r = f.getBoundingClientRect(); return { x: r.left + f.clientLeft, y: r.top + f.clientTop }; });
+  await page.mouse.click(offset.x + at.x, offset.y + at.y);
+  await frame.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  return frame;
+}
+
+test('a frame that is no embed takes up no kept work and tells its page nothing; an embed tells only the origin it names', async () => {
+  const seed = (() => { for (let s = 0; ; ++s) if (exercise(s).kind === 'shallow line') return s; })();
+  const first = plotsOf(exercise(seed).text)[0];
+  const context = await session.browser.createBrowserContext();
+  // A learner's work, left by a tab since closed: a page opened afresh would take it up.
+  const learner = await session.newPage(context);
+  await learner.goto(`${session.base}index.html`);
+  await settled(learner);
+  await learner.click('::-p-aria([name="Descriptor"][role="textbox"])');
+  await learner.keyboard.down('Control');
+  await learner.keyboard.press('a');
+  await learner.keyboard.up('Control');
+  await learner.keyboard.type('L 0 0 100 50\n');
+  await settled(learner);
+  await learner.waitForFunction(() => document.documentElement.dataset.kept === 'true', { polling: 50 });
+  await learner.close();
+  fs.writeFileSync(path.join(scratch, 'framing.js'),
+                   'window.told = []; addEventListener("message", (e) => told.push({ origin: e.origin, data: e.data }));');
+  const frame = (id, fragment) => `<iframe id="${id}" src="${session.base}index.html${fragment}" width="400" height="600"></iframe>`;
+  fs.writeFileSync(path.join(scratch, 'framing.html'), '<!doctype html><title>Not a course</title>' +
+                   frame('bare', '') + frame('unasked', `#ex=${seed}&predict=1`) +
+                   frame('elsewhere', `#ex=${seed}&predict=1&embed=1&origin=https://courses.example.org`) +
+                   frame('asked', `#ex=${seed}&predict=1&embed=1`) + '<script src="framing.js"></script>');
+  const page = await session.newPage(context);
+  await page.setViewport({ width: 1800, height: 900 });
+  await page.goto(`${session.base}scratch/framing.html`);
+  await page.waitForFunction(() => document.getElementById('asked'));
+  const bare = await (await page.$('#bare')).contentFrame();
+  await bare.waitForFunction(() => document.documentElement.dataset.idle === 'true', { polling: 50, timeout: 30000 });
+  assert.notEqual(await bare.$eval('#descriptor', (e) => e.value), 'L 0 0 100 50\n');
+  assert.doesNotMatch(await bare.$eval('#try', (p) => p.textContent), /back as you left it/);
+  for (const id of ['unasked', 'elsewhere', 'asked']) await clickFirstPlot(page, id, first);
+  // The embed asked for tells its answer; the others, answered before it, told nothing.
+  await page.waitForFunction(() => window.told.some((t) => t.data.type === 'quorl-answer'), { timeout: 10000 });
+  const told = await page.evaluate(() => window.told);
+  assert.deepEqual(told.map((t) => t.data.type).filter((type) => type !== 'quorl-size'), ['quorl-answer']);
+  assert.match(told.find((t) => t.data.type === 'quorl-answer').data.exercise, new RegExp(`ex=${seed}$`));
+  await context.close();
+});
+
 test('in a frame sandboxed without the page\'s own origin, where its scripts cannot run, the page says what it needs', async () => {
   fs.writeFileSync(path.join(scratch, 'sandboxed.html'), '<!doctype html><title>A course</title><h1>Lines</h1>' +
                    `<iframe id="exercise" sandbox="allow-scripts" src="${session.base}index.html#d=" width="400" ` +
