@@ -7,9 +7,18 @@ const fromBase64Url = (text) => {
   return bytes;
 };
 
+// What went wrong, in the page's words: not base64url text, not deflate
+// data, or more than the most a link may unpack to.
 onmessage = async ({ data: { packed, largest } }) => {
+  let bytes;
   try {
-    const reader = new Blob([fromBase64Url(packed)]).stream()
+    bytes = fromBase64Url(packed);
+  } catch {
+    postMessage({ error: 'it is not base64url text (letters, digits, - and _)' });
+    return;
+  }
+  try {
+    const reader = new Blob([bytes]).stream()
       .pipeThrough(new DecompressionStream('deflate-raw')).getReader();
     const parts = [];
     let size = 0;
@@ -31,7 +40,7 @@ onmessage = async ({ data: { packed, largest } }) => {
       at += part.length;
     }
     postMessage({ bytes: whole.buffer }, [whole.buffer]);
-  } catch (error) {
-    postMessage({ error: String((error && error.message) || error) });
+  } catch {
+    postMessage({ error: 'it is not deflate data, as the page packs a link' });
   }
 };

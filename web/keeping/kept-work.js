@@ -13,6 +13,15 @@ function textProblem(value, what) {
   return '';
 }
 
+// A size that is not a whole number, named as it is: a text, a fraction,
+// nothing at all.
+function wholeNumberProblem(value, what) {
+  if (typeof value === 'string') return `its ${what} is the text "${value.slice(0, 20)}", not a number`;
+  if (typeof value !== 'number') return `its ${what} is ${value === null ? 'null' : `of type ${typeof value}`}, not a number`;
+  if (!Number.isInteger(value)) return `its ${what} ${String(value).slice(0, 20)} is not a whole number`;
+  return '';
+}
+
 // { work } with the fields the page uses, or { problem } in words. maxSide:
 // the program's largest side; fits(width, height): why this browser cannot
 // hold such a canvas ('' when it can).
@@ -22,16 +31,17 @@ export function checkedWork(value, { maxSide, fits }) {
   const problem = textProblem(text, 'text') ||
     (typeof drawn !== 'boolean' ? 'it does not say whether the canvas was drawn on' : '') ||
     (drawn ? textProblem(recording, 'drawing') : '') ||
-    (!Number.isInteger(width) || !Number.isInteger(height) || width < 1 || height < 1 || width > maxSide ||
-     height > maxSide ? `its canvas of ${String(width).slice(0, 20)}×${String(height).slice(0, 20)} is not one ` +
-                        `the program draws (1 to ${maxSide} a side)` : '') ||
+    wholeNumberProblem(width, 'width') || wholeNumberProblem(height, 'height') ||
+    (width < 1 || height < 1 || width > maxSide || height > maxSide
+      ? `its canvas of ${width}×${height} is not one the program draws (1 to ${maxSide} a side)` : '') ||
     (pixelSize !== 2 && pixelSize !== 8 ? `its pixel size ${String(pixelSize).slice(0, 20)} is neither 2 nor 8` : '') ||
     fits(width, height);
   if (problem) return { problem };
   // Predict's place and the exercise go as they are: their own readers check them.
   return { work: { text, drawn, recording: drawn ? recording : '', width, height, pixelSize,
                    entry: typeof entry === 'string' ? entry : null, predict: value.predict ?? null,
-                   exercise: value.exercise ?? null } };
+                   exercise: value.exercise ?? null,
+                   embedOf: typeof value.embedOf === 'string' ? value.embedOf : null } };
 }
 
 // What of stored work can be saved as a file: its drawing, or its text, or

@@ -11,7 +11,7 @@ const GOOD = { text: 'L 0 0 5 5\n', drawn: true, recording: 'QUORL-RECORD 640x48
 test('good work comes back with the fields the page uses', () => {
   assert.deepEqual(checkedWork(GOOD, limits).work, { text: 'L 0 0 5 5\n', drawn: true,
     recording: 'QUORL-RECORD 640x480 2\nP 1 1\n', width: 640, height: 480, pixelSize: 2, entry: 'abc',
-    predict: null, exercise: null });
+    predict: null, exercise: null, embedOf: null });
   assert.equal(checkedWork({ ...GOOD, drawn: false, recording: 7 }, limits).work.recording, '');
 });
 
@@ -25,8 +25,11 @@ const BAD = [
   ['a drawing that is not text', { ...GOOD, recording: {} }, 'its drawing is not text'],
   ['a canvas of 10⁹ a side', { ...GOOD, width: 1e9, height: 1e9 },
    'its canvas of 1000000000×1000000000 is not one the program draws (1 to 16384 a side)'],
-  ['a width that is text', { ...GOOD, width: '640' }, 'its canvas of 640×480 is not one the program draws (1 to 16384 a side)'],
-  ['a fractional height', { ...GOOD, height: 4.5 }, 'its canvas of 640×4.5 is not one the program draws (1 to 16384 a side)'],
+  ['a width that is text', { ...GOOD, width: '640' }, 'its width is the text "640", not a number'],
+  ['no height', { ...GOOD, height: undefined }, 'its height is of type undefined, not a number'],
+  ['a height of null', { ...GOOD, height: null }, 'its height is null, not a number'],
+  ['a fractional height', { ...GOOD, height: 4.5 }, 'its height 4.5 is not a whole number'],
+  ['a width of 0', { ...GOOD, width: 0 }, 'its canvas of 0×480 is not one the program draws (1 to 16384 a side)'],
   ['pixel size 3', { ...GOOD, pixelSize: 3 }, 'its pixel size 3 is neither 2 nor 8'],
   ['more than this browser holds', { ...GOOD, width: 16000, height: 16000 }, 'A canvas of 16000×16000 needs too much.'],
 ];

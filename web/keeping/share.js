@@ -63,8 +63,21 @@ export async function linkFor({ width, height, pixelSize, text, seed = null, pre
 }
 
 // What a link may say; anything else in it is named and ignored.
-const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed', 'mine', 'minez']);
+const KEYS = new Set(['w', 'h', 'p', 'd', 'z', 'ex', 'predict', 'graded', 'embed', 'origin', 'mine', 'minez']);
 const shown = (value) => (value.length > 40 ? `${value.slice(0, 40)}...` : value);
+
+// The origin an embed tells of its answers (origin=https://courses.example.org),
+// as given ('' when none is); one that is not an origin alone is named,
+// and the embed then tells no page (teacher/embed.js).
+function originField(text, notes) {
+  if (text === null) return '';
+  let origin = '';
+  try { origin = new URL(text).origin; } catch { /* named below */ }
+  if (!/^https?:\/\//.test(text) || origin !== text)
+    notes.push(`The link's origin=${shown(text)} is not the origin of a web page (such as ` +
+               'https://courses.example.org): the page around is told nothing.');
+  return text;
+}
 
 // Reads a link's fields, naming every value it cannot take and what it
 // uses instead. facts: the program's (its largest window side, the window
@@ -81,11 +94,13 @@ function linkFields(fragment, { maxSide, window, pixelSizes }) {
                  `the first, ${key}=${shown(all[0])}, is used.`);
     return all.length ? all[0] : null;
   };
-  // Plain decimal digits only: no sign, no exponent, no hexadecimal.
+  // Plain decimal digits only: no sign, no exponent, no hexadecimal. Any
+  // number of them is a whole number, however far out of range.
   const integer = (key, low, high, fallback, instead) => {
     const text = value(key);
     if (text === null) return fallback;
-    const n = /^[0-9]{1,16}$/.test(text) ? Number(text) : NaN;
+    const digits = text.replace(/^0+(?=[0-9])/, '');
+    const n = /^[0-9]+$/.test(digits) ? (digits.length > 16 ? Infinity : Number(digits)) : NaN;
     if (Number.isInteger(n) && n >= low && n <= high) return n;
     notes.push(`The link's ${key}=${shown(text)} is ${Number.isNaN(n) ? 'not a whole number' : 'out of range'} ` +
                `(${low} to ${high}): ${instead}.`);
@@ -106,6 +121,7 @@ function linkFields(fragment, { maxSide, window, pixelSizes }) {
     predict: choice('predict', ['0', '1'], '0', 'Predict is off') === '1',
     graded: choice('graded', ['0', '1'], '0', 'the exercise is not graded') === '1',
     embed: choice('embed', ['0', '1'], '0', 'the whole page is shown') === '1',
+    origin: originField(value('origin'), notes),
     text: value('d') || '',
     packed: value('z'),
     mine: value('mine') || '',
@@ -121,6 +137,14 @@ export async function readLink(fragment, facts) {
   if (!fragment.includes('=')) return null;
   const { packed, minePacked, ...link } = linkFields(fragment, facts);
   if (packed !== null) link.text = await inflate(packed);
-  if (minePacked !== null) link.mine = await inflate(minePacked);
+  // A learner's list that cannot be read costs the drawing nothing.
+  if (minePacked !== null) {
+    try {
+      link.mine = await inflate(minePacked);
+    } catch (error) {
+      link.mine = '';
+      link.notes.push(`The link's list of pixels (minez=) cannot be read: ${error.message}; nothing is compared.`);
+    }
+  }
   return link;
 }

@@ -14,6 +14,9 @@ import { answered as count, askFrom, newScore, reached, scoreFromKept, scoreKept
          tally } from './score.js';
 import { because, hasDecisionValue, judge, readValue, valueForm } from './verdict.js';
 
+// The time a kept exercise says was spent is taken up to a year.
+const MOST_MILLISECONDS = 365 * 24 * 3600 * 1000;
+
 // answered({ plot, right, pixel, value, shown, score }): each answer, or plot
 // shown, as it is counted. finished(score): the action's last plot was shown.
 export function createPredict({ timeline, request, told, layout, answered = () => {}, finished = () => {} }) {
@@ -219,15 +222,17 @@ export function createPredict({ timeline, request, told, layout, answered = () =
     kept: () => ({ on: box.checked, position: timeline.position, score: scoreKept(score), milliseconds: fullTally().milliseconds }),
     // The same again, once the work it was kept with is replayed.
     restore(kept) {
-      const again = kept && scoreFromKept(kept.score);
+      const again = kept && scoreFromKept(kept.score, timeline.count);
       box.checked = Boolean(kept && kept.on);
-      if (box.checked && again && Number.isInteger(kept.position)) {
+      const position = kept && kept.position;
+      if (box.checked && again && Number.isInteger(position) && position >= 0 && position <= timeline.count) {
         generation = timeline.generation;
         score = again;
-        spent = Number(kept.milliseconds) || 0;
+        const ms = Number(kept.milliseconds);
+        spent = Number.isFinite(ms) && ms >= 0 ? Math.min(ms, MOST_MILLISECONDS) : 0;
         since = performance.now();
         asking = 0;
-        timeline.seek(kept.position);
+        timeline.seek(position);
       }
       prompt();
     },

@@ -42,12 +42,16 @@ export function scoreText(t) {
   return parts + (t.shown ? `; ${plots(t.shown)} shown without an answer` : '');
 }
 
-// What the score was, to be kept with the work, and the score again from it.
+// What the score was, to be kept with the work, and the score again from it,
+// for an action of plots plots: a kept score whose figures that action
+// cannot have (plots past its last, more answers than plots) is none.
 export const scoreKept = (score) => ({ from: score.from, revealed: score.revealed, answers: [...score.answers] });
-export function scoreFromKept(kept) {
-  const sane = kept && Number.isInteger(kept.from) && Number.isInteger(kept.revealed) && Array.isArray(kept.answers);
+export function scoreFromKept(kept, plots) {
+  const within = (n, low, high) => Number.isInteger(n) && n >= low && n <= high;
+  const sane = kept && within(kept.from, 0, plots) && within(kept.revealed, kept.from, plots) &&
+               Array.isArray(kept.answers) && kept.answers.length <= plots;
   if (!sane) return null;
-  const answers = new Map(kept.answers.filter((entry) => Array.isArray(entry) && Number.isInteger(entry[0]) &&
+  const answers = new Map(kept.answers.filter((entry) => Array.isArray(entry) && within(entry[0], 1, plots) &&
                                                           entry[1] && typeof entry[1] === 'object')
     .map(([k, a]) => [k, { pixel: a.pixel === true, value: a.value === true ? true : a.value === false ? false : null,
                           shown: a.shown === true }]));

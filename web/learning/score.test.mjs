@@ -28,9 +28,23 @@ test('a score kept with the work comes back the same, and odd kept scores do not
   reached(score, 2);
   askFrom(score, 0);
   reached(score, 2);
-  const again = scoreFromKept(JSON.parse(JSON.stringify(scoreKept(score))));
+  const again = scoreFromKept(JSON.parse(JSON.stringify(scoreKept(score))), 30);
   assert.deepEqual(tally(again), tally(score));
-  for (const odd of [null, 'x', { from: 0 }, { from: 0, revealed: 1, answers: 'no' }]) assert.equal(scoreFromKept(odd), null);
+  for (const odd of [null, 'x', { from: 0 }, { from: 0, revealed: 1, answers: 'no' }]) assert.equal(scoreFromKept(odd, 30), null);
+});
+
+test('a kept score holds only what its action of 30 plots can have', () => {
+  const answers = (n) => Array.from({ length: n }, (_, i) => [i + 1, { pixel: true, value: null, shown: false }]);
+  const tampered = [
+    { from: 0, revealed: 2000000000000000, answers: answers(3) },  // plots shown past the last
+    { from: -5, revealed: 3, answers: answers(3) },
+    { from: 4, revealed: 3, answers: [] },                         // revealed before its start
+    { from: 0, revealed: 30, answers: answers(200000) },           // more answers than plots
+  ];
+  for (const kept of tampered) assert.equal(scoreFromKept(kept, 30), null, JSON.stringify(kept).slice(0, 80));
+  const beyond = scoreFromKept({ from: 0, revealed: 30, answers: [[31, { pixel: true }], [2, { pixel: true }]] }, 30);
+  assert.deepEqual([...beyond.answers.keys()], [2]);  // an answer to plot 31 of 30 is dropped
+  assert.equal(tally(beyond).right, 1);
 });
 
 // A line's words, as the program gives them.

@@ -5,6 +5,7 @@ import { after, before, describe } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import { canvasPixels, clickCanvas, expectCanvasIs, openPage, paste, root, scratch, settled, startBrowser, test } from '../harness.mjs';
 
 let session;
@@ -88,10 +89,22 @@ describe('share what you see', () => {
     await page.close();
   });
 
-  test('a compressed link that cannot be read opens a blank page that says so', async () => {
-    const page = await openPage(session, '#w=640&h=480&p=2&z=bm90LWRlZmxhdGU');
-    assert.match(await statusText(page), /The link's drawing cannot be read \(.*\): the page opens blank\./);
-    await expectCanvasIs(page, '');
+  test('a compressed link that cannot be read opens a blank page that says why, in the page\'s words', async () => {
+    for (const [z, why] of [['bm90LWRlZmxhdGU', 'it is not deflate data, as the page packs a link'],
+                            ['%25%25%25', 'it is not base64url text (letters, digits, - and _)']]) {
+      const page = await openPage(session, `#w=640&h=480&p=2&z=${z}`);
+      assert.ok((await statusText(page)).includes(`The link's drawing cannot be read (${why}): the page opens blank.`),
+                await statusText(page));
+      await expectCanvasIs(page, '');
+      await page.close();
+    }
+  });
+
+  test('a list of pixels that unpacks to too much is named, and the link\'s drawing kept', async () => {
+    const bomb = zlib.deflateRawSync(Buffer.alloc(80 * 1024 * 1024, '0 0\n'), { level: 9 }).toString('base64url');
+    const page = await openPage(session, `#w=640&h=480&p=8&d=${encodeURIComponent('L 0 0 10 4')}&minez=${bomb}`);
+    assert.match(await statusText(page), /The link's list of pixels \(minez=\) cannot be read: it unpacks to more than 64 MB; nothing is compared\./);
+    await expectCanvasIs(page, 'L 0 0 10 4', ['--pixel-size=8']);
     await page.close();
   });
 
@@ -131,6 +144,7 @@ describe('every odd link value is named', () => {
     ['ex=-1', /ex=-1 is not a whole number \(0 to 4294967295\): no exercise is opened/, 640, 480],
     ['ex=1.5', /ex=1\.5 is not a whole number/, 640, 480],
     ['ex=4294967296', /ex=4294967296 is out of range \(0 to 4294967295\): no exercise is opened/, 640, 480],
+    ['w=99999999999999999', /w=99999999999999999 is out of range \(1 to 16384\): the width is 640/, 640, 480],
     ['predict=yes', /predict=yes is not 0 or 1: Predict is off/, 640, 480],
     ['colour=red', /colour=red means nothing here: it is ignored/, 640, 480],
   ];
