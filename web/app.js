@@ -152,9 +152,15 @@ const opening = createOpening({
 
 // ---- What the modules tell each other -----------------------------------------
 
-events.on('failed', work.failed);
+// A trap, running out of memory, or Stop: a fresh program takes over, and
+// a comparison on its way is no more.
+events.on('failed', (reason) => {
+  pixelCheck.stopped();
+  work.failed(reason);
+});
 events.on('asked', stop.changed);
-events.on('told', timeline.told);
+// A comparison's progress is the check's; whatever else the worker tells, the timeline's.
+events.on('told', (answer) => (answer.progress ? pixelCheck.progress(answer.progress) : timeline.told(answer)));
 events.on('resized', (width, height) => work.act({ type: 'reshape', width, height }));
 events.on('edited', () => work.replayEditor());
 events.on('pasted', (text) => work.putIn(text));

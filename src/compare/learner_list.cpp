@@ -9,6 +9,7 @@
 namespace {
 
 constexpr size_t LONGEST_LINE_SHOWN = 40;
+constexpr long long PROGRESS_EVERY = 1 << 16;  // lines
 
 // A line as the message quotes it: its start, printable.
 std::string quoted(const std::string& line) {
@@ -162,13 +163,15 @@ bool readLearnerList(std::FILE* in, std::vector<LearnerPixel>& pixels, ListProbl
     return readLearnerList(text, pixels, problem);
 }
 
-bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem) {
+bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem,
+                     void (*progress)(double done, double total)) {
     if (tooLarge(text.size(), pixels, problem)) return false;
     pixels.clear();
     // A pixel's line takes four bytes at least ("0 0" and its line break).
     pixels.reserve(text.size() / 4 + 1);
     long long number = 1;
     for (size_t at = 0; at < text.size(); ++number) {
+        if (progress && number % PROGRESS_EVERY == 0) progress(static_cast<double>(at), static_cast<double>(text.size()));
         const size_t end = std::min(text.find('\n', at), text.size());
         if (!readLine(text.data(), at, end, number, pixels, problem)) return false;
         at = end + 1;

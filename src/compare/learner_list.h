@@ -33,4 +33,7 @@ struct ListProblem {
 // False, with the first line that is not a pixel (or an empty list) and
 // why, when the list is refused.
 bool readLearnerList(std::FILE* in, std::vector<LearnerPixel>& pixels, ListProblem& problem);
-bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem);
+// progress(done, total), when given, is told every so many lines how many
+// of the text's bytes are read.
+bool readLearnerList(const std::string& text, std::vector<LearnerPixel>& pixels, ListProblem& problem,
+                     void (*progress)(double done, double total) = nullptr);

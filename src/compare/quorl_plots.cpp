@@ -117,6 +117,7 @@ void PlotCollector::keepFor(std::size_t n) {
 
 void PlotCollector::take(int x, int y, long long line, long long column, DrawMode mode, std::string_view words) {
     ++total;
+    if (progress && total % (1 << 16) == 0) progress(total);
     tally.count(x, y, programState.gridCols, programState.gridRows);
     if (full) return;
     QuorlShape from{line, column, false, 0, 0, 0, 0};

@@ -73,6 +73,7 @@ struct PlotCollector {
     std::vector<QuorlShape> shapes; // those of the plots kept
     long long total = 0;            // every plot made
     PlotTally tally;                // every plot's pixel
+    void (*progress)(long long plots) = nullptr;  // told every so many plots, when given
     // Keeps what comparing lists of up to n pixels needs: KEPT_PLOTS or
     // twice n plots, and n + 2 groups at least (the last to look ahead
     // into); and the pixels first plotted that a summary of the rest may name.

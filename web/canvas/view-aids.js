@@ -57,8 +57,9 @@ export function createViewAids({ layout, zoomed, ideal: idealOf }) {
   }
 
   // A learner's pixels: a frame and a dot each, in the canvas's own
-  // coordinates; the first so many of a long list.
-  const MOST_MARKS = 20000;
+  // coordinates; the first so many of a long list, as many as the page's
+  // thread draws in a few tens of milliseconds.
+  const MOST_MARKS = 5000;
   function drawMine() {
     mineLayer.toggleAttribute('hidden', !mine);
     if (!mine) return;

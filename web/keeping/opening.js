@@ -43,13 +43,16 @@ export function createOpening({ work, layout, editor, history, examples, exercis
     return button;
   }
 
-  // The work this tab had before a reload, or that a closed tab left.
+  // The work this tab had before a reload, or that a closed tab left; said
+  // to be back only once the program has drawn it (a program that ends
+  // meanwhile has not).
   async function resumeKept(notes, kept, begun) {
     examples.show('');
-    $('try').replaceChildren(RESUMED, startAfresh());
+    $('try').textContent = '';
     const back = work.resume(kept, { undoable: false, note: notes.join(' ') });
     begun();
     await back;
+    $('try').replaceChildren(RESUMED, startAfresh());
     resumed(kept);
   }
 

@@ -12,21 +12,12 @@
 
 import { $ } from '../common/dom.js';
 import { undoKey } from '../common/keys.js';
+import { shownPart } from '../common/large-text.js';
 
 const TYPING_PAUSE_MS = 300;
-// A text area of millions of lines holds the browser for many seconds each
-// time it lays it out: of a larger text, only the start is shown, read only.
-const SHOWS_BYTES = 64 * 1024, SHOWS_LINES = 2000;
 const PUT_BACK = 16;  // texts the page replaced, kept for the undo keys
 
 const asShown = (text) => text.replace(/\r\n?/g, '\n');
-
-// Where the part the editor shows of a text ends.
-function shownPart(text) {
-  let end = 0;
-  for (let line = 0; line < SHOWS_LINES && end >= 0 && end < SHOWS_BYTES; ++line) end = text.indexOf('\n', end + 1);
-  return Math.min(end < 0 ? text.length : end + 1, SHOWS_BYTES);
-}
 
 // The line of a text at a line number (from 1), and where it starts.
 export function lineOf(text, number) {

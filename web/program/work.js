@@ -2,7 +2,9 @@
 // from it and from the user's input, and the program's state (tool,
 // colour, pixel size, delay). Every action goes through act; its answer
 // becomes the timeline. A trap, running out of memory, or Stop gives a
-// fresh program, without the descriptor that may have caused it.
+// fresh program, without the descriptor that may have caused it: it draws
+// the canvas as the program last told it (its recording), so that no work
+// is lost to what was stopped, and what is kept stays the work.
 const REPLAYS = new Set(['start', 'reshape', 'pixelSize']);  // answers that replay onto a cleared canvas
 const UNDOES = new Set(['undo', 'redo']);
 
@@ -35,8 +37,15 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
                                     pixelSize: state.pixelSize, delay: state.delay, ...more });
 
   function failed(reason) {
+    const drawing = recorded;  // the canvas before what failed, as the program last told it
     fresh();
     const again = editor.large ? 'Open it again, or pick an example, to replay it.' : 'Edit the descriptor to replay it.';
+    if (drawing) {
+      say(`${reason}. A fresh program has taken over, and has drawn your work again as it was before. ` +
+          'Edit the descriptor to replay it instead.');
+      replayRecording(drawing, '', { quiet: true });
+      return;
+    }
     say(`${reason}. A fresh program has taken over; the canvas is blank. ${again}`);
     replayed = '';
     act(startMessage({ descriptor: '', quiet: true }), '');
@@ -97,10 +106,10 @@ export function createWork({ program, timeline, layout, editor, pending, say, st
   }
 
   // The canvas as a recording redraws it; the editor keeps its own text.
-  async function replayRecording(drawing, note = '') {
+  async function replayRecording(drawing, note = '', { quiet = false } = {}) {
     sentText = null;
     editor.showFindings('');
-    await act(startMessage({ descriptor: drawing, note }), null);
+    await act(startMessage({ descriptor: drawing, note, quiet }), null);
     drawnSince = true;
   }
 

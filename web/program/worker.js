@@ -22,12 +22,12 @@ const numbersOf = (line) => Object.fromEntries(Object.entries(wordsOf(line)).map
 // Text goes to the program as UTF-8 bytes with their length, not as a C
 // string: a NUL in it is a byte of the descriptor, as in a file.
 const encoder = new TextEncoder();
-function withBytes(value, use) {
-  const bytes = encoder.encode(value);
+function withTheseBytes(bytes, use) {
   const at = pointer(program._malloc(bytes.length + 1));
   program.HEAPU8.set(bytes, at);
   try { return use(at, bytes.length); } finally { program._free(at); }
 }
+const withBytes = (value, use) => withTheseBytes(encoder.encode(value), use);
 
 function state() {
   const { mode, colour, pixel_size: pixelSize, delay } = wordsOf(text(program._quorl_state()));
@@ -215,18 +215,20 @@ function hover(m) {
 
 // A learner's list against the last action's plots (web_compare.cpp): the
 // report's lines, and the learner's pixels, values and matches from memory.
-function compare(m) {
-  const [head, ...lines] = withBytes(m.list, (at, length) => text(program._quorl_compare(at, length))).split('\n');
+// The list comes as a blob, read here: the page's thread never encodes it.
+async function compare(m) {
+  const bytes = new Uint8Array(await m.list.arrayBuffer());
+  const [head, ...lines] = withTheseBytes(bytes, (at, length) => text(program._quorl_compare(at, length))).split('\n');
   const fields = wordsOf(head);
   paintChanged(program);
-  if (fields.refused) return { refused: true, line: Number(fields.line), reason: lines.join(' '), ...position() };
+  if (fields.refused)
+    return { refused: true, line: Number(fields.line), memory: fields.memory === '1', reason: lines.join(' '), ...position() };
   const count = program._quorl_compared_count(), plots = program._quorl_plot_count();
   const copy = (Kind, at, n) => new Kind(program.HEAPU8.buffer, pointer(at), n).slice();
   const pixels = copy(Int32Array, program._quorl_compared_pixels(), count * 2);
   const values = copy(Float64Array, program._quorl_compared_values(), count);
-  // The plots past those the comparison kept matched none.
-  const matched = new Int32Array(plots).fill(-1);
-  matched.set(copy(Int32Array, program._quorl_compared_matched(), Math.min(plots, program._quorl_compared_matched_count())));
+  // The plots kept to line the list up; those past them matched none.
+  const matched = copy(Int32Array, program._quorl_compared_matched(), Math.min(plots, program._quorl_compared_matched_count()));
   return { same: fields.same === '1', differsAt: Number(fields.plot), lines, pixels, values, matched, ...position(),
            transfer: [pixels.buffer, values.buffer, matched.buffer] };
 }

@@ -3,7 +3,9 @@
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { exercise } from '../../learning/exercises.js';
-import { canvasPixels, needs, openPage, settled, startBrowser, test } from '../harness.mjs';
+import zlib from 'node:zlib';
+import { assertAnswered, canvasPixels, clickCanvas, firePaste, longestGapSince, makePaste, needs, openPage,
+         settled, startBrowser, test, watchedPage } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -115,5 +117,81 @@ test('on a phone, by the same taps: a circle with four of its eight points is di
   const said = await region(page);
   assert.match(said, /^Your pixels: differs at plot 10/);
   assert.match(said, /Your circle plots 4 of the eight symmetric points of each pass/);
+  await page.close();
+});
+
+// The program's line, as quorl-render traces it: eleven pixels.
+const RIGHT = '0 0\n1 0\n2 1\n3 1\n4 2\n5 2\n6 2\n7 3\n8 3\n9 4\n10 4\n';
+const listShown = (page) => page.$eval('::-p-aria([name="Your pixels"][role="textbox"])',
+                                       (box) => ({ length: box.value.length, readOnly: box.readOnly }));
+
+test('a million pixels pasted: the list shows its start read only, is read whole in the worker, and the page never holds', async () => {
+  const page = await watchedPage(session, LINE);
+  await settled(page);
+  await page.click('::-p-aria(Check my pixels)');
+  const box = await page.$('::-p-aria([name="Your pixels"][role="textbox"])');
+  await makePaste(page, RIGHT, 90910);  // 1,000,010 lines, made in the page
+  await longestGapSince(page);
+  await firePaste(box);
+  const shown = await listShown(page);
+  assert.ok(shown.length <= 64 * 1024 && shown.readOnly, JSON.stringify(shown));  // never laid out whole
+  assert.match(await region(page), /^Your list is \d+\.\d MB: its start is shown, read only; it is compared whole\./);
+  await page.click('::-p-aria(Compare)');
+  await settled(page, 120000);
+  assertAnswered(await longestGapSince(page), 'a million pixels held the page');
+  const said = await region(page);
+  assert.match(said, /^Your pixels: differs at plot 12/);
+  assert.match(said, /quorl plots nothing more \(it makes 11 plots\); yours goes on with \(0, 0\) \(line 12\)/);
+  // Select all and Delete empty it at once, and typing starts afresh.
+  await box.focus();
+  await box.evaluate((b) => b.setSelectionRange(0, b.value.length));
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await listShown(page), { length: 0, readOnly: false });
+  await page.close();
+});
+
+test('a link whose compressed list unpacks to a million lines opens compared, the page never held', async () => {
+  const packed = zlib.deflateRawSync(Buffer.from('0 0\n'.repeat(1000000))).toString('base64url');
+  const page = await watchedPage(session, `${LINE}&minez=${packed}`);
+  await settled(page, 120000);
+  assertAnswered(await longestGapSince(page), 'a link\'s million pixels held the page');
+  assert.match(await region(page), /^Your pixels: differs at plot 2/);
+  assert.match(await region(page), /Listed more often than quorl plots them: \(0, 0\)\./);
+  const shown = await listShown(page);
+  assert.ok(shown.length <= 64 * 1024 && shown.readOnly, JSON.stringify(shown));
+  await page.close();
+});
+
+// A comparison that is stopped, as one that ends the program would, costs
+// no work: the fresh program draws the canvas as it was, what is kept is
+// that canvas, and a reload says it is back only over it.
+test('Stop during a long comparison: the work drawn by hand stays, and comes back after a reload', async () => {
+  const page = await openPage(session, `#w=1000&h=1000&p=2&d=${encodeURIComponent('COLOR 2\nR 0 0 499 499')}`);
+  const replayed = await canvasPixels(page);
+  await page.focus('::-p-aria(Canvas)');
+  await page.keyboard.press('1');
+  await page.keyboard.press('l');
+  await clickCanvas(page, 20, 20);
+  await clickCanvas(page, 300, 150);
+  await settled(page);
+  const drawn = await canvasPixels(page);
+  assert.ok(drawn !== replayed, 'the line drawn by hand is on the canvas');
+  await page.click('::-p-aria(Check my pixels)');
+  await makePaste(page, '0 0\n', 16000000);  // 61 MB: long enough to be stopped in every engine
+  await firePaste(await page.$('::-p-aria([name="Your pixels"][role="textbox"])'));
+  await page.click('::-p-aria(Compare)');
+  await page.waitForFunction(() => /^Comparing: /.test(document.getElementById('comparison').textContent),
+                             { polling: 20, timeout: 60000 });
+  await page.click('::-p-aria(Stop)');
+  await settled(page, 60000);
+  assert.match(await page.$eval('[role=status]', (s) => s.textContent),
+               /^Stopped\. A fresh program has taken over, and has drawn your work again as it was before\./);
+  assert.equal(await region(page), 'The comparison was stopped before it ended: nothing was compared.');
+  assert.ok(await canvasPixels(page) === drawn, 'the canvas after Stop is the work drawn');
+  await page.waitForFunction(() => document.documentElement.dataset.kept === 'true', { polling: 50 });
+  await page.reload();
+  await settled(page, 60000);
+  assert.match(await page.$eval('#try', (p) => p.textContent), /^Your work is back as you left it/);
+  assert.ok(await canvasPixels(page) === drawn, 'the canvas after a reload is the work drawn');
   await page.close();
 });
