@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { clickGrid, expectCanvasIs, keepClipboard, needs, openPage, renderer, scratch, settled,
-         startBrowser } from '../harness.mjs';
+         startBrowser, typeInto } from '../harness.mjs';
 
 let session;
 before(async () => { session = await startBrowser(); });
@@ -306,5 +306,20 @@ test('a graded ellipse exercise shows nothing before it is answered, and its res
   await page.click('::-p-aria(Copy result)');
   await page.waitForFunction(() => window.copied);
   assert.match(await page.evaluate(() => window.copied), new RegExp(` — ${plots.length} of ${plots.length} right, .*graded$`));
+  await page.close();
+});
+
+test('typed, their records are drawn, and the findings note that the window skips them, as --check does', async () => {
+  const page = await openPage(session, '#p=8&d=');
+  const typed = 'ELLIPSE 40 30 9 4\nDDA 5 5 30 12\n';
+  await typeInto(page, 'Descriptor', typed);
+  await settled(page);
+  await page.waitForFunction(() => document.querySelectorAll('[aria-label="Findings"] li').length > 0);
+  const shown = await page.$$eval('::-p-aria(Findings) >>> li', (items) => items.map((item) => item.textContent));
+  const cli = execFileSync(renderer, ['--check', '-', '--pixel-size=8'], { input: typed, encoding: 'utf8', stdio: ['pipe', 'pipe', 'pipe'] });
+  assert.equal(cli, '');  // notes alone: status 0, said on standard error
+  assert.deepEqual(shown, ['1:1: note: "ELLIPSE" is drawn by quorl-render and the page; the window skips it, as it skips any word it does not know',
+                           '2:1: note: "DDA" is drawn by quorl-render and the page; the window skips it, as it skips any word it does not know']);
+  await expectCanvasIs(page, typed, ['--pixel-size=8']);
   await page.close();
 });
