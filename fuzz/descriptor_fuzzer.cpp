@@ -20,9 +20,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 3) return 0;
     const int width = 1 + data[0], height = 1 + data[1], pixelSize = data[2] & 1 ? 8 : 2;
+    const bool allTools = data[2] & 2;  // as quorl-render and the page play, or as the window
     data += 3, size -= 3;
     programState = ProgramState{};
-    programState.allTools = data[2] & 2;  // as quorl-render and the page play, or as the window
+    programState.allTools = allTools;
     setPointSize(programState.pixelSize);
     reshape(width, height);
     if (pixelSize != programState.pixelSize) keyboard('b', 0, 0);
